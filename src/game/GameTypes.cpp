@@ -1,0 +1,11 @@
+#include "game/GameTypes.h"
+
+#include "platform/PlatformTypes.h"
+
+namespace game {
+
+void registerAllTypes() {
+    platform::registerPlatformTypes();
+}
+
+} // namespace game

@@ -1,0 +1,103 @@
+#include "platform/Device.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fmt/format.h>
+
+namespace platform {
+
+namespace {
+bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+int daysInMonth(int y, int m) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && isLeap(y) ? 29 : days[m - 1];
+}
+double steadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+std::string LocalDateTime::isoDate() const { return fmt::format("{:04}-{:02}-{:02}", year, month, day); }
+
+std::optional<LocalDateTime> LocalDateTime::parse(const std::string& text) {
+    LocalDateTime d;
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &d.year, &d.month, &d.day, &consumed) != 3 || consumed != 10)
+        return std::nullopt;
+    if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > daysInMonth(d.year, d.month))
+        return std::nullopt;
+    if (text.size() == 10)
+        return d;
+    int c2 = 0;
+    if (text[10] != 'T' && text[10] != ' ')
+        return std::nullopt;
+    const std::string rest = text.substr(11);
+    if (std::sscanf(rest.c_str(), "%2d:%2d:%2d%n", &d.hour, &d.minute, &d.second, &c2) == 3 &&
+        c2 == static_cast<int>(rest.size())) {
+    } else if (d.second = 0, std::sscanf(rest.c_str(), "%2d:%2d%n", &d.hour, &d.minute, &c2) == 2 &&
+                                 c2 == static_cast<int>(rest.size())) {
+    } else
+        return std::nullopt;
+    if (d.hour > 23 || d.minute > 59 || d.second > 59 || d.hour < 0 || d.minute < 0 || d.second < 0)
+        return std::nullopt;
+    return d;
+}
+
+long LocalDateTime::daysSinceEpoch() const {
+    // Days from civil, after Howard Hinnant's algorithm.
+    const int y = year - (month <= 2 ? 1 : 0);
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = static_cast<unsigned>((153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1);
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long>(doe) - 719468;
+}
+
+std::string Device::systemLanguageFromEnvironment() {
+    for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (!v || !*v)
+            continue;
+        std::string code(v);
+        // LANGUAGE may list several ("ru:en"); the first is the wish.
+        code = code.substr(0, code.find(':'));
+        code = code.substr(0, code.find_first_of("_.@"));
+        if (code.empty() || code == "C" || code == "POSIX")
+            continue;
+        for (char& ch : code)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return code;
+    }
+    return "en";
+}
+
+LocalDateTime Device::now() const {
+    std::time_t t;
+    if (fixed_) {
+        // Run the clock on from the fixed moment.
+        std::tm tm{};
+        tm.tm_year = fixed_->year - 1900;
+        tm.tm_mon = fixed_->month - 1;
+        tm.tm_mday = fixed_->day;
+        tm.tm_hour = fixed_->hour;
+        tm.tm_min = fixed_->minute;
+        tm.tm_sec = fixed_->second;
+        tm.tm_isdst = -1;
+        t = std::mktime(&tm) + static_cast<std::time_t>(steadySeconds() - fixedAtSteadySeconds_);
+    } else {
+        t = std::time(nullptr);
+    }
+    std::tm local{};
+    localtime_r(&t, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+void Device::setToday(const LocalDateTime& fixed) {
+    fixed_ = fixed;
+    fixedAtSteadySeconds_ = steadySeconds();
+}
+
+} // namespace platform

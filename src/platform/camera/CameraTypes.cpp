@@ -1,0 +1,5 @@
+#include "platform/PlatformTypes.h"
+
+namespace platform {
+void registerCameraTypes() {}
+} // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+// Scene and prefab files: read, validate as a whole, then build. A file with any problem builds
+// nothing; every problem is reported with the file, the object and the key.
+
+#include "platform/Object.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Engine;
+class Scene;
+class SceneObject;
+
+struct LoadError {
+    std::string file;    // path relative to the content folder
+    std::string object;  // object path in the file ("Canvas/panelGift"), empty for file-level problems
+    std::string key;     // key path ("components[1].mass"), empty when the object itself is wrong
+    std::string message;
+    // "scenes/Level1.json: object 'Canvas/panelGift': key 'components[1].mass': expected a number"
+    std::string text() const;
+};
+
+// A scene read and validated, ready to build (at once or a few objects per frame).
+class ScenePlan {
+public:
+    virtual ~ScenePlan() = default;
+    const std::string& sceneName() const { return sceneName_; }
+    // Builds up to maxObjects more objects into the scene, dormant; true when all are built.
+    virtual bool build(Scene& scene, std::size_t maxObjects) = 0;
+    // Share of the objects built, 0 to 1.
+    virtual float progress() const = 0;
+    // Wakes everything built (awake, onEnable), in file order.
+    virtual void wake(Scene& scene) = 0;
+    // Destroys what was built, for a load that is given up.
+    virtual void discard(Scene& scene) = 0;
+
+protected:
+    std::string sceneName_;
+};
+
+class ContentLoader {
+public:
+    ContentLoader(Engine& engine, std::filesystem::path contentDir);
+    ~ContentLoader();
+
+    const std::filesystem::path& contentDir() const { return contentDir_; }
+    // Reads content/scenes/<name>.json, the files it includes and the prefabs it places, and
+    // validates all of it. Nothing is built; nullptr and errors when anything is wrong.
+    std::unique_ptr<ScenePlan> planScene(std::string_view name, std::vector<LoadError>& errors);
+    // The template of content/prefabs/<name>.json, built once into the engine's asset scene.
+    Ref<SceneObject> prefab(std::string_view name, std::vector<LoadError>& errors);
+
+private:
+    Engine& engine_;
+    std::filesystem::path contentDir_;
+};
+
+} // namespace platform

@@ -1,0 +1,6 @@
+#include "platform/physics/PhysicsWorld.h"
+namespace platform {
+PhysicsWorld::~PhysicsWorld() = default;
+void PhysicsWorld::step(float) {}
+void PhysicsWorld::deliverEvents() {}
+} // namespace platform

@@ -1,0 +1,5 @@
+#include "platform/ui/UiSystem.h"
+namespace platform {
+UiSystem::~UiSystem() = default;
+void UiSystem::processPointer() {}
+} // namespace platform
