@@ -3,7 +3,6 @@
 #include "platform/store/SettingsStore.h"
 
 #include <benchmark/benchmark.h>
-#include <spdlog/spdlog.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -77,5 +76,3 @@ void BM_SaveAfter50Changes(benchmark::State& state) {
 BENCHMARK(BM_SaveAfter50Changes);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -282,6 +282,8 @@ bool Engine::resumeRoutine(std::size_t index) {
         if (e.stopped)
             return false;
         if (!h.done()) {
+            if (h.promise().wait == Routine::WaitKind::Child)
+                continue; // a routine it awaits starts at once
             scheduleRoutine(e);
             return true;
         }

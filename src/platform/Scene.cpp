@@ -190,7 +190,8 @@ void Scene::forEachActiveComponent(const std::function<void(Component&)>& fn) {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c->enableSent_ && c->started_ && !c->destroyRequested_)
+        // Once destruction is asked for, an object gets no more frame calls.
+        if (c->enableSent_ && c->started_ && !c->destroyRequested_ && !c->owner_->destroyRequested_)
             fn(*c);
     }
 }

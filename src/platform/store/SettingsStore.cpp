@@ -298,18 +298,22 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& dataDir, Open
     auto db = std::make_unique<Db>();
     const fs::path lockPath = dataDir / "settings.lock";
     db->lock = DirLock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-    if (db->lock.fd() < 0)
-        return fail(OpenResult::Failed, "cannot open lock file " + lockPath.string() + ": " + osError(errno));
-    int lockRc = 0;
-    do {
-        lockRc = ::flock(db->lock.fd(), LOCK_EX | LOCK_NB);
-    } while (lockRc != 0 && errno == EINTR);
-    if (lockRc != 0) {
-        if (errno == EWOULDBLOCK)
-            return fail(OpenResult::LockedByOtherProcess,
-                        "another Skyturn is already running with data directory " + dataDir.string());
-        return fail(OpenResult::Failed, "cannot lock " + lockPath.string() + ": " + osError(errno));
+    if (db->lock.fd() < 0) {
+        const int err = errno;
+        return fail(OpenResult::Failed, "cannot open lock file " + lockPath.string() + ": " + osError(err));
     }
+    int lockErr = 0;
+    while (::flock(db->lock.fd(), LOCK_EX | LOCK_NB) != 0) {
+        lockErr = errno;
+        if (lockErr != EINTR)
+            break;
+        lockErr = 0;
+    }
+    if (lockErr == EWOULDBLOCK)
+        return fail(OpenResult::LockedByOtherProcess,
+                    "another Skyturn is already running with data directory " + dataDir.string());
+    if (lockErr != 0)
+        return fail(OpenResult::Failed, "cannot lock " + lockPath.string() + ": " + osError(lockErr));
 
     const fs::path dbPath = dataDir / "settings.db";
     Snapshot values;

@@ -1,4 +1,5 @@
 #include "platform/store/SettingsStore.h"
+#include "platform/Log.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -72,6 +73,14 @@ void rawSql(const fs::path& path, const char* sql, bool keepWal = false) {
     sqlite3_free(err);
     sqlite3_close(db);
     ASSERT_EQ(rc, SQLITE_OK) << what;
+}
+
+bool loggedStoreError(const platform::LogCapture& log, std::string_view text) {
+    for (const platform::LogLine& line : log.sink().lines())
+        if (line.level == spdlog::level::err && line.text.starts_with("STORE: ") &&
+            line.text.find(text) != std::string::npos)
+            return true;
+    return false;
 }
 
 constexpr const char* kOurSchema = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
@@ -261,7 +270,9 @@ TEST_F(SettingsStoreTest, FailedSaveKeepsChangesForRetry) {
     sqlite3* blocker = nullptr;
     ASSERT_EQ(sqlite3_open(dbPath().c_str(), &blocker), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    platform::LogCapture log;
     EXPECT_FALSE(store->save());
+    EXPECT_TRUE(loggedStoreError(log, dbPath().string()));
     EXPECT_TRUE(store->hasUnsavedChanges());
     sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(blocker);
@@ -289,6 +300,7 @@ TEST_P(DamagedStoreTest, IsMovedAsideAndAFreshStoreStarts) {
     const std::string originalWal =
         fs::exists(dbPath().string() + "-wal") ? readFile(dbPath().string() + "-wal") : "";
 
+    platform::LogCapture log;
     {
         auto store = open(OpenResult::RecoveredFromCorrupt);
         ASSERT_TRUE(store);
@@ -304,6 +316,7 @@ TEST_P(DamagedStoreTest, IsMovedAsideAndAFreshStoreStarts) {
             moved.push_back(entry.path());
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_NE(lastMessage_.find(moved[0].string()), std::string::npos) << lastMessage_;
+    EXPECT_TRUE(loggedStoreError(log, moved[0].string()));
     // Compared as booleans: the bytes are binary and large.
     EXPECT_TRUE(readFile(moved[0]) == original) << "the damaged file must be moved untouched";
     if (!originalWal.empty()) {
@@ -494,7 +507,7 @@ TEST_F(SettingsStoreTest, KilledWriterLeavesAConsistentPrefixOfSaves) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            execl(STORE_WRITER_PATH, STORE_WRITER_PATH, dir_.c_str(), static_cast<char*>(nullptr));
+            execl(SKYTURN_STORE_WRITER, SKYTURN_STORE_WRITER, dir_.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200 + 50 * round));

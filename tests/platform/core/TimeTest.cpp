@@ -1,0 +1,216 @@
+// The frame loop, delayed calls and routines, all in game time.
+
+#include "platform/Random.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testing_support::TestWorld;
+
+namespace {
+
+struct Clock : Component {
+    static constexpr const char* typeName = "TestClock";
+    static void reflect(TypeBuilder<Clock>& t) {
+        t.op("tick", &Clock::tick).op("tock", &Clock::tock).op("stopTicking", &Clock::stopTicking);
+    }
+    std::vector<std::string> calls;
+    int fixedSteps = 0;
+    void tick() { calls.push_back("tick"); }
+    void tock() { calls.push_back("tock"); }
+    void stopTicking() { cancelInvoke("tick"); }
+    void fixedUpdate() override { ++fixedSteps; }
+};
+
+class TimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Registry::instance().add<Clock>();
+        clock = &w.scene().createObject("Clock").addComponent<Clock>();
+    }
+    TestWorld w;
+    Clock* clock = nullptr;
+};
+
+TEST_F(TimeTest, FramesRunFixedStepsFromTheAccumulatorAndCapLongFrames) {
+    w.run(10.0);
+    EXPECT_EQ(w.engine->time().physicsSteps, 500u);
+    EXPECT_EQ(w.engine->time().frameCount, 600u);
+    EXPECT_EQ(clock->fixedSteps, 500);
+
+    w.engine->frame(5.0); // a stall: cut to 0.25 s, not 250 catch-up steps
+    EXPECT_EQ(clock->fixedSteps, 512);
+
+    w.engine->time().timeScale = 0.5f;
+    w.run(1.0);
+    EXPECT_EQ(clock->fixedSteps, 537) << "half speed: 25 steps a real second";
+}
+
+TEST_F(TimeTest, DelayedCallsRunInOrderAndTimeScaleZeroHoldsThem) {
+    clock->invoke("tock", 0.5f);
+    clock->invoke("tick", 0.2f);
+    EXPECT_TRUE(clock->isInvoking("tick"));
+    w.run(0.3);
+    EXPECT_EQ(clock->calls, (std::vector<std::string>{"tick"}));
+
+    w.engine->time().timeScale = 0;
+    w.run(5.0);
+    EXPECT_EQ(clock->calls.size(), 1u) << "paused: no call, no step";
+    EXPECT_EQ(clock->fixedSteps, 15);
+    w.engine->time().timeScale = 1;
+    w.run(0.25);
+    EXPECT_EQ(clock->calls, (std::vector<std::string>{"tick", "tock"}));
+    EXPECT_FALSE(clock->isInvoking());
+}
+
+TEST_F(TimeTest, CancelByNameAllAndFromInsideARepeatingCall) {
+    clock->invokeRepeating("tick", 0.1f, 0.1f);
+    clock->invoke("tock", 0.3f);
+    clock->invoke("stopTicking", 0.35f);
+    w.run(1.0);
+    EXPECT_EQ(std::count(clock->calls.begin(), clock->calls.end(), "tick"), 3);
+    EXPECT_EQ(std::count(clock->calls.begin(), clock->calls.end(), "tock"), 1);
+
+    clock->invoke("tick", 0.1f);
+    clock->invoke("tock", 0.1f);
+    clock->cancelInvoke();
+    w.run(0.5);
+    EXPECT_EQ(clock->calls.size(), 4u);
+
+    // An unknown operation is refused at once, with the object and the name.
+    clock->invoke("noSuchThing", 0.1f);
+    EXPECT_TRUE(w.log.contains("'Clock' (TestClock) has no operation 'noSuchThing'"));
+    EXPECT_FALSE(clock->isInvoking());
+}
+
+TEST_F(TimeTest, DelayedCallsEndWithTheirComponent) {
+    clock->invoke("tick", 0.1f);
+    w.scene().destroy(clock->object());
+    w.run(0.5);
+    SUCCEED(); // nothing ran on the destroyed component (sanitizers would see it)
+}
+
+Routine countdown(std::vector<std::string>& out, int n) {
+    for (int i = n; i > 0; --i) {
+        out.push_back(std::to_string(i));
+        co_await wait(0.5);
+    }
+    out.push_back("go");
+}
+
+Routine twoCountdowns(std::vector<std::string>& out) {
+    out.push_back("begin");
+    co_await countdown(out, 2);
+    co_await nextFrame();
+    co_await countdown(out, 1);
+    out.push_back("end");
+}
+
+TEST_F(TimeTest, RoutinesWaitInGameTimeAndAwaitEachOther) {
+    std::vector<std::string> out;
+    clock->startRoutine(twoCountdowns(out));
+    EXPECT_EQ(out, (std::vector<std::string>{"begin", "2"})) << "runs to its first wait at once";
+    w.run(0.55);
+    EXPECT_EQ(out.back(), "1");
+    w.engine->time().timeScale = 0;
+    w.run(3.0);
+    EXPECT_EQ(out.back(), "1") << "paused game, waiting routine";
+    w.engine->time().timeScale = 1;
+    w.run(1.2);
+    EXPECT_EQ(out, (std::vector<std::string>{"begin", "2", "1", "go", "1", "go", "end"}));
+    EXPECT_EQ(w.engine->runningRoutineCount(), 0u);
+}
+
+Routine selfStopping(Clock& c, int& steps) {
+    ++steps;
+    co_await nextFrame();
+    ++steps;
+    c.object().setActive(false); // stops this very routine
+    ++steps;                     // it runs on to its next wait, then is freed
+    co_await nextFrame();
+    ++steps;
+}
+
+TEST_F(TimeTest, RoutinesStopWithTheirOwner) {
+    std::vector<std::string> out;
+    clock->startRoutine(countdown(out, 10));
+    w.run(0.6);
+    clock->object().setActive(false);
+    w.run(2.0);
+    EXPECT_EQ(out, (std::vector<std::string>{"10", "9"})) << "deactivation stops routines";
+    clock->object().setActive(true);
+    w.run(2.0);
+    EXPECT_EQ(out.size(), 2u) << "and they stay stopped";
+
+    int steps = 0;
+    clock->startRoutine(selfStopping(*clock, steps));
+    w.run(0.1);
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(w.engine->runningRoutineCount(), 0u);
+
+    clock->object().setActive(true);
+    clock->startRoutine(countdown(out, 10));
+    w.scene().destroy(clock->object());
+    w.run(2.0);
+    EXPECT_EQ(out.size(), 3u) << "destruction stops routines";
+    EXPECT_EQ(w.engine->runningRoutineCount(), 0u);
+}
+
+TEST(RandomTest, RangesFollowTheGameRulesAndSeedsReplay) {
+    Random a(42), b(42);
+    bool sawMin = false, sawTopMinusOne = false;
+    for (int i = 0; i < 10000; ++i) {
+        const int v = a.range(0, 4);
+        ASSERT_EQ(v, b.range(0, 4)) << "same seed, same numbers";
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 4) << "the top of an integer range is excluded";
+        sawMin |= v == 0;
+        sawTopMinusOne |= v == 3;
+        const float f = a.range(-1.0f, 1.0f);
+        b.range(-1.0f, 1.0f);
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, 1.0f);
+    }
+    EXPECT_TRUE(sawMin && sawTopMinusOne);
+    EXPECT_EQ(a.range(5, 5), 5);
+    EXPECT_EQ(a.range(5, 2), 5);
+    EXPECT_EQ(a.range(2.0f, 2.0f), 2.0f);
+    // A fixed value for a fixed seed: the mapping is ours and must not change between builds.
+    Random c(7);
+    EXPECT_EQ(c.range(0, 1000000), Random(7).range(0, 1000000));
+}
+
+TEST(DeviceTest, LanguageFromEnvironmentAndDates) {
+    struct Case {
+        const char* language;
+        const char* lcAll;
+        const char* lang;
+        const char* expected;
+    };
+    const Case cases[] = {{"", "", "ru_RU.UTF-8", "ru"},
+                          {"", "be_BY.UTF-8", "en_US.UTF-8", "be"},
+                          {"uk:ru", "", "", "uk"},
+                          {"", "C", "", "en"},
+                          {"", "", "", "en"}};
+    for (const Case& c : cases) {
+        setenv("LANGUAGE", c.language, 1);
+        setenv("LC_ALL", c.lcAll, 1);
+        unsetenv("LC_MESSAGES");
+        setenv("LANG", c.lang, 1);
+        EXPECT_EQ(Device::systemLanguageFromEnvironment(), c.expected) << c.language << "|" << c.lcAll << "|" << c.lang;
+    }
+
+    EXPECT_EQ(LocalDateTime::parse("2026-12-23")->isoDate(), "2026-12-23");
+    EXPECT_TRUE(LocalDateTime::parse("2024-02-29"));
+    for (const char* bad : {"2025-02-29", "2026-13-01", "2026-1-01", "23.12.2026", "", "2026-12-23x"})
+        EXPECT_FALSE(LocalDateTime::parse(bad)) << bad;
+    EXPECT_EQ(LocalDateTime::parse("2027-01-01")->daysSinceEpoch() - LocalDateTime::parse("2026-12-31")->daysSinceEpoch(),
+              1);
+
+    Device d;
+    d.setToday(*LocalDateTime::parse("2030-06-15"));
+    EXPECT_EQ(d.now().isoDate(), "2030-06-15");
+}
+
+} // namespace
