@@ -104,6 +104,9 @@ void Engine::frame(double realDt) {
     {
         Stopwatch t(profile_.cameras);
         cameras_->resolve(time_.deltaTime);
+    }
+    {
+        Stopwatch t(profile_.audio);
         audio_->update();
     }
     {

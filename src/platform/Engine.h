@@ -28,7 +28,7 @@ class UiSystem;
 // Time spent in each phase of the last frame, seconds of wall time.
 struct FrameProfile {
     double starts = 0, fixedUpdate = 0, physics = 0, contacts = 0, update = 0, invokes = 0, routines = 0,
-           lateUpdate = 0, animation = 0, cameras = 0, destroy = 0, sceneLoad = 0, total = 0;
+           lateUpdate = 0, animation = 0, cameras = 0, audio = 0, destroy = 0, sceneLoad = 0, total = 0;
     int physicsSteps = 0;
 };
 

@@ -1,5 +1,9 @@
 #include "platform/PlatformTypes.h"
+#include "platform/Reflection.h"
+#include "platform/audio/AudioSource.h"
 
 namespace platform {
-void registerAudioTypes() {}
+void registerAudioTypes() {
+    Registry::instance().add<AudioSource>();
+}
 } // namespace platform

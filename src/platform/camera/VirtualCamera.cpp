@@ -1,0 +1,89 @@
+#include "platform/camera/VirtualCamera.h"
+
+#include "platform/Engine.h"
+#include "platform/camera/CameraSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+// The rotation whose forward points along dir, up as close to the world's as possible (the same
+// construction Transform::lookAt uses).
+glm::quat lookRotation(const glm::vec3& dir) {
+    const glm::vec3 f = glm::normalize(dir);
+    glm::vec3 r = glm::cross(glm::vec3(0, 1, 0), f);
+    if (glm::dot(r, r) < 1e-12f) // straight up or down
+        r = glm::cross(glm::vec3(0, 0, 1), f);
+    r = glm::normalize(r);
+    return glm::quat_cast(glm::mat3(r, glm::cross(f, r), f));
+}
+} // namespace
+
+bool parseEnum(std::string_view text, CameraBinding& out) {
+    if (text == "world")
+        return out = CameraBinding::World, true;
+    if (text == "targetLocal")
+        return out = CameraBinding::TargetLocal, true;
+    return false;
+}
+
+void VirtualCamera::reflect(TypeBuilder<VirtualCamera>& t) {
+    t.field("follow", &VirtualCamera::follow)
+        .field("lookAt", &VirtualCamera::lookAt)
+        .field("followOffset", &VirtualCamera::followOffset)
+        .field("bindingMode", &VirtualCamera::bindingMode)
+        .field("fieldOfView", &VirtualCamera::fieldOfView)
+        .field("priority", &VirtualCamera::priority)
+        .field("damping", &VirtualCamera::damping)
+        .op("moveToTopOfPrioritySubqueue", &VirtualCamera::moveToTopOfPrioritySubqueue);
+}
+
+void VirtualCamera::onEnable() {
+    poseValid_ = false;
+    engine().cameras().addVirtualCamera(*this);
+}
+
+void VirtualCamera::onDisable() {
+    engine().cameras().removeVirtualCamera(*this);
+}
+
+void VirtualCamera::moveToTopOfPrioritySubqueue() {
+    engine().cameras().moveToTop(*this);
+}
+
+bool VirtualCamera::isLive() const {
+    return engine().cameras().liveCamera() == this;
+}
+
+void VirtualCamera::updatePose(float dt) {
+    // A camera placed by hand keeps its transform untouched (its change stamp stays put too).
+    if (!follow && !lookAt) {
+        poseValid_ = true;
+        return;
+    }
+    Transform& t = transform();
+    glm::vec3 position = t.position();
+    if (SceneObject* target = follow.get()) {
+        const Transform& ft = target->transform();
+        position = ft.position() +
+                   (bindingMode == CameraBinding::TargetLocal ? ft.rotation() * followOffset : followOffset);
+    }
+    glm::quat rotation = t.rotation();
+    if (SceneObject* target = lookAt.get()) {
+        const glm::vec3 dir = target->transform().position() - position;
+        if (glm::dot(dir, dir) > 1e-12f)
+            rotation = lookRotation(dir);
+    }
+    if (poseValid_ && damping > 0.0f) {
+        // Frame-rate independent easing towards the wanted pose.
+        const float k = 1.0f - std::exp(-std::max(dt, 0.0f) / damping);
+        position = glm::mix(t.position(), position, k);
+        rotation = glm::slerp(t.rotation(), rotation, k);
+    }
+    poseValid_ = true;
+    t.setPositionAndRotation(position, rotation);
+}
+
+} // namespace platform
