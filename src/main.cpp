@@ -1,1 +1,86 @@
-int main() { return 0; }
+// skyturn: reads the command line, starts the game and runs it in a window when there is a display,
+// headless otherwise (or when asked).
+
+#include "host/CommandLine.h"
+#include "host/GameSetup.h"
+#include "host/HeadlessHost.h"
+#include "platform/Engine.h"
+
+#if SKYTURN_HAVE_DESKTOP
+#include "host/desktop/DesktopHost.h"
+#endif
+
+#include <cstdio>
+#include <exception>
+#include <spdlog/spdlog.h>
+#include <string>
+
+namespace {
+
+int complain(const std::string& what, int exitCode) {
+    std::fprintf(stderr, "skyturn: %s\n", what.c_str());
+    return exitCode;
+}
+
+int run(int argc, char** argv) {
+    const host::CommandLine commandLine = host::parseCommandLine(argc, argv);
+    switch (commandLine.action) {
+    case host::CommandAction::Help:
+        std::fputs(commandLine.text.c_str(), stdout);
+        return 0;
+    case host::CommandAction::Version:
+        std::printf("%s\n", commandLine.text.c_str());
+        return 0;
+    case host::CommandAction::Error:
+        return complain(commandLine.text, host::GameSetup::kBadInput);
+    case host::CommandAction::Run:
+        break;
+    }
+    const host::Options& options = commandLine.options;
+
+    // The host is chosen before anything starts, so that a screenshot with no window to take it
+    // from fails at once.
+    bool desktop = false;
+    std::string why = "asked for with --headless";
+#if SKYTURN_HAVE_DESKTOP
+    if (!options.headless)
+        desktop = host::DesktopHost::displayAvailable(why);
+#else
+    if (!options.headless)
+        why = "this build has no desktop host";
+#endif
+    if (!desktop && !options.screenshotFile.empty())
+        return complain("--screenshot needs a window, and there is none: " + why, host::GameSetup::kBadInput);
+
+    host::GameSetup game;
+    if (const int code = game.start(options); code != 0)
+        return complain(game.error(), code);
+    spdlog::info("HOST: {} host: {}", desktop ? "desktop" : "headless", why);
+
+    host::RunStats stats;
+    int exitCode = 0;
+#if SKYTURN_HAVE_DESKTOP
+    if (desktop) {
+        host::DesktopHost window(game.engine(), options);
+        exitCode = window.run(stats);
+    }
+#endif
+    if (!desktop)
+        stats = host::HeadlessHost(game.engine()).run(host::HeadlessHost::frameBudget(options));
+
+    const int code = game.finish(stats, exitCode);
+    if (!game.error().empty())
+        return complain(game.error(), code);
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        // Nothing should get here; if something does, say what rather than abort silently.
+        return complain(std::string("internal error: ") + e.what(), 1);
+    }
+}

@@ -1,1 +1,245 @@
+#include "host/CommandLine.h"
 
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <unistd.h>
+
+namespace host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Longer runs than this are a typo, and ceil(seconds × 60) must still fit a frame counter.
+constexpr double kMaxSeconds = 1e9;
+constexpr int kMaxWindowSide = 16384; // pixels; beyond what any GL driver hands out
+
+// Thrown by the checks below; parseCommandLine turns it into the one error line.
+struct BadArgument {
+    std::string text;
+};
+
+[[noreturn]] void fail(std::string text) {
+    throw BadArgument{std::move(text)};
+}
+
+double parseSeconds(const std::string& flag, const std::string& text) {
+    // Plain decimal only: strtod alone would also take " 5", "0x10" and "inf".
+    const bool decimal = !text.empty() && text.find_first_not_of("0123456789.eE+-") == std::string::npos;
+    char* end = nullptr;
+    const double value = decimal ? std::strtod(text.c_str(), &end) : -1;
+    if (!decimal || end != text.c_str() + text.size() || !std::isfinite(value) || value < 0 ||
+        value > kMaxSeconds)
+        fail(fmt::format("{}: '{}' is not a number of seconds (0 or more)", flag, text));
+    return value;
+}
+
+std::uint64_t parseCount(const std::string& flag, const std::string& text) {
+    std::uint64_t value = 0;
+    const char* last = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), last, value);
+    if (text.empty() || ec != std::errc() || ptr != last)
+        fail(fmt::format("{}: '{}' is not a whole number (0 or more)", flag, text));
+    return value;
+}
+
+void parseWindow(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    const auto side = [&](std::string_view part, int& out) {
+        const auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
+        return !part.empty() && ec == std::errc() && ptr == part.data() + part.size() && out >= 1 &&
+               out <= kMaxWindowSide;
+    };
+    const std::string_view all(text);
+    if (x == std::string::npos || !side(all.substr(0, x), width) || !side(all.substr(x + 1), height))
+        fail(fmt::format("--window: '{}' is not a size such as 1280x720", text));
+}
+
+std::string parseLanguage(const std::string& text) {
+    // The same shape Device reads from the environment: a bare code such as "ru" or "en".
+    const bool letters = std::all_of(text.begin(), text.end(),
+                                     [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+    if (text.size() < 2 || text.size() > 8 || !letters)
+        fail(fmt::format("--lang: '{}' is not a language code such as en or ru", text));
+    std::string code = text;
+    for (char& c : code)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return code;
+}
+
+// A file we will create: its folder must exist and be writable now, not after a long run.
+void checkWritable(const std::string& flag, const fs::path& file) {
+    std::error_code ec;
+    if (file.empty())
+        fail(flag + ": the file name is empty");
+    if (fs::is_directory(file, ec))
+        fail(fmt::format("{}: {} is a directory", flag, file.string()));
+    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    if (!fs::is_directory(dir, ec))
+        fail(fmt::format("{}: directory {} does not exist", flag, dir.string()));
+    if (::access(dir.c_str(), W_OK) != 0)
+        fail(fmt::format("{}: directory {} is not writable", flag, dir.string()));
+}
+
+fs::path resolveContentDir(bool flagGiven, const std::string& flagValue) {
+    std::error_code ec;
+    if (flagGiven) {
+        if (!fs::is_directory(flagValue, ec))
+            fail(fmt::format("--content: directory {} does not exist", flagValue));
+        return flagValue;
+    }
+    if (const char* env = std::getenv("SKYTURN_CONTENT"); env && *env) {
+        if (!fs::is_directory(env, ec))
+            fail(fmt::format("SKYTURN_CONTENT: directory {} does not exist", env));
+        return env;
+    }
+    const fs::path builtIn = SKYTURN_CONTENT_DIR;
+    if (!fs::is_directory(builtIn, ec))
+        fail(fmt::format("no content directory at {} (use --content DIR or SKYTURN_CONTENT)",
+                         builtIn.string()));
+    return builtIn;
+}
+
+// CLI11 messages are one line already; this keeps it so whatever they say.
+std::string oneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+    CLI::App app("Skyturn: a turn-based air war.", "skyturn");
+    Options o;
+    std::string scene, dataDir, lang, today, seed, seconds, frames, report, screenshot, at,
+        logLevel = "info", logFile, window, content;
+    bool version = false;
+    app.add_flag("--headless", o.headless, "Run without a window or sound, as fast as the CPU allows");
+    app.add_option("--scene", scene, "Scene to start in (default: the first of the build list)")
+        ->type_name("NAME");
+    app.add_option("--data-dir", dataDir, "Folder of the settings store")->type_name("DIR");
+    app.add_option("--lang", lang, "Device language code (en, ru, ...)")->type_name("CODE");
+    app.add_option("--today", today, "Local date the game sees (YYYY-MM-DD)")->type_name("DATE");
+    app.add_option("--seed", seed, "Seed of the shared random generator (default: from the clock)")
+        ->type_name("N");
+    app.add_option("--seconds", seconds, "Game seconds to run")->type_name("S");
+    app.add_option("--frames", frames, "Frames to run")->type_name("N");
+    app.add_option("--report", report, "Write a JSON report of the run to this file at exit")
+        ->type_name("FILE.json");
+    app.add_option("--screenshot", screenshot, "Save the window as a PNG (with --at)")->type_name("FILE.png");
+    app.add_option("--at", at, "Game seconds before the screenshot")->type_name("S");
+    app.add_option("--log-level", logLevel, "trace, debug, info, warning, error or off (default: info)")
+        ->type_name("LEVEL");
+    app.add_option("--log-file", logFile, "Also write the log to this file")->type_name("FILE");
+    app.add_option("--window", window, "Window size WxH (default: 1280x720)")->type_name("WxH");
+    app.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
+    app.add_option("--content", content, "Folder of the game's content")->type_name("DIR");
+    app.add_flag("--version", version, "Print the version and exit");
+
+    std::vector<const char*> argv{"skyturn"};
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+
+    CommandLine result;
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::CallForHelp&) {
+        result.action = CommandAction::Help;
+        result.text = app.help();
+        return result;
+    } catch (const CLI::ParseError& e) {
+        result.action = CommandAction::Error;
+        result.text = oneLine(e.what());
+        return result;
+    }
+    if (version) {
+        result.action = CommandAction::Version;
+        result.text = std::string("skyturn ") + SKYTURN_VERSION;
+        return result;
+    }
+
+    try {
+        const auto given = [&](const char* flag) { return app.count(flag) > 0; };
+        if (given("--seconds") && given("--frames"))
+            fail("--seconds and --frames cannot be used together");
+        if (given("--at") && !given("--screenshot"))
+            fail("--at needs --screenshot FILE.png");
+        if (given("--screenshot") && !given("--at"))
+            fail("--screenshot needs --at SECONDS");
+        if (given("--screenshot") && o.headless)
+            fail("--screenshot needs a window; it cannot be used with --headless");
+
+        if (given("--scene")) {
+            const auto& list = platform::Engine::Options{}.buildList;
+            if (std::find(list.begin(), list.end(), scene) == list.end())
+                fail(fmt::format("--scene: '{}' is not a scene of the game ({})", scene,
+                                 fmt::join(list, ", ")));
+            o.scene = scene;
+        }
+        if (given("--data-dir")) {
+            if (dataDir.empty())
+                fail("--data-dir: the folder name is empty");
+            o.dataDir = dataDir;
+        }
+        if (given("--lang"))
+            o.language = parseLanguage(lang);
+        if (given("--today")) {
+            o.today = platform::LocalDateTime::parse(today);
+            if (!o.today)
+                fail(fmt::format("--today: '{}' is not a date (YYYY-MM-DD)", today));
+        }
+        if (given("--seed"))
+            o.seed = parseCount("--seed", seed);
+        if (given("--seconds"))
+            o.seconds = parseSeconds("--seconds", seconds);
+        if (given("--frames"))
+            o.frames = parseCount("--frames", frames);
+        if (given("--report")) {
+            checkWritable("--report", report);
+            o.reportFile = report;
+        }
+        if (given("--screenshot")) {
+            checkWritable("--screenshot", screenshot);
+            o.screenshotFile = screenshot;
+            o.screenshotAt = parseSeconds("--at", at);
+        }
+        spdlog::level::level_enum level;
+        if (!platform::parseLogLevel(logLevel, level))
+            fail(fmt::format("--log-level: unknown level '{}' (trace, debug, info, warning, error, off)",
+                             logLevel));
+        o.logLevel = logLevel;
+        if (given("--log-file")) {
+            checkWritable("--log-file", logFile);
+            o.logFile = logFile;
+        }
+        if (given("--window"))
+            parseWindow(window, o.windowWidth, o.windowHeight);
+        o.contentDir = resolveContentDir(given("--content"), content);
+    } catch (const BadArgument& bad) {
+        result.action = CommandAction::Error;
+        result.text = bad.text;
+        return result;
+    }
+    result.options = std::move(o);
+    return result;
+}
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    return parseCommandLine(args);
+}
+
+} // namespace host

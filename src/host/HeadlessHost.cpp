@@ -1,1 +1,30 @@
+#include "host/HeadlessHost.h"
+
+#include "platform/Engine.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace host {
+
+std::uint64_t HeadlessHost::frameBudget(const Options& options) {
+    if (options.frames)
+        return *options.frames;
+    const double seconds = options.seconds.value_or(kDefaultSeconds);
+    // 4.15 s × 60 is 249.00000000000003 in doubles; that must stay 249 frames, not 250.
+    return static_cast<std::uint64_t>(std::ceil(seconds * kFramesPerSecond - 1e-9));
+}
+
+RunStats HeadlessHost::run(std::uint64_t frames) {
+    RunStats stats;
+    const auto start = std::chrono::steady_clock::now();
+    while (stats.frames < frames && !engine_.quitRequested()) {
+        engine_.frame(kFrameSeconds);
+        ++stats.frames;
+    }
+    stats.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return stats;
+}
+
+} // namespace host
 

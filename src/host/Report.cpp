@@ -1,1 +1,100 @@
+#include "host/Report.h"
 
+#include "platform/Engine.h"
+#include "platform/store/SettingsStore.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <spdlog/spdlog.h>
+#include <variant>
+
+namespace host {
+
+namespace {
+
+constexpr const char* kBuiltInFields[] = {"scene", "frames",   "physicsSteps", "gameTime", "wallSeconds",
+                                          "seed",  "exitCode", "inventory",    "log"};
+
+bool isBuiltIn(std::string_view name) {
+    return std::any_of(std::begin(kBuiltInFields), std::end(kBuiltInFields),
+                       [name](const char* f) { return name == f; });
+}
+
+// Ordered by name, so two runs write their sections in the same order.
+std::map<std::string, Report::Section, std::less<>>& sections() {
+    static std::map<std::string, Report::Section, std::less<>> all;
+    return all;
+}
+
+} // namespace
+
+void LogCounter::sink_it_(const spdlog::details::log_msg& msg) {
+    if (msg.level == spdlog::level::warn)
+        ++warnings_;
+    else if (msg.level >= spdlog::level::err && msg.level != spdlog::level::off)
+        ++errors_;
+}
+
+void Report::addSection(std::string name, Section section) {
+    if (isBuiltIn(name) || !section) {
+        spdlog::error("HOST: report section '{}' refused: the name is the host's own or the section is empty",
+                      name);
+        return;
+    }
+    sections()[std::move(name)] = std::move(section);
+}
+
+void Report::removeSection(std::string_view name) {
+    if (auto it = sections().find(name); it != sections().end())
+        sections().erase(it);
+}
+
+nlohmann::json Report::build(platform::Engine& engine, const RunSummary& run) {
+    const platform::Time& time = engine.time();
+    nlohmann::json inventory = nlohmann::json::object();
+    if (platform::SettingsStore* store = engine.store())
+        for (const auto& [key, value] : store->snapshot())
+            std::visit([&, &key = key](const auto& v) { inventory[key] = v; }, value);
+
+    nlohmann::json report = {
+        {"scene", engine.activeSceneName()},
+        {"frames", run.frames},
+        {"physicsSteps", time.physicsSteps},
+        {"gameTime", time.time},
+        {"wallSeconds", run.wallSeconds},
+        {"seed", run.seed},
+        {"exitCode", run.exitCode},
+        {"inventory", std::move(inventory)},
+        {"log", {{"warnings", run.warnings}, {"errors", run.errors}}},
+    };
+    for (const auto& [name, section] : sections()) {
+        try {
+            report[name] = section(engine);
+        } catch (const std::exception& e) {
+            spdlog::error("HOST: report section '{}' failed: {}", name, e.what());
+            report[name] = nullptr;
+        } catch (...) {
+            spdlog::error("HOST: report section '{}' failed", name);
+            report[name] = nullptr;
+        }
+    }
+    return report;
+}
+
+bool Report::write(const std::filesystem::path& file, const nlohmann::json& report, std::string& error) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (out)
+        // A stored string that is not UTF-8 must not cost the whole report.
+        out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    out.close();
+    if (!out) {
+        error = "cannot write report " + file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace host

@@ -250,8 +250,29 @@ struct FieldInfo {
 
 using Operation = std::function<void(Component&)>;
 
+// Which per-step and per-frame callbacks a type overrides, so the engine calls only those.
+enum CallbackMask : unsigned {
+    kCallsFixedUpdate = 1u << 0,
+    kCallsUpdate = 1u << 1,
+    kCallsLateUpdate = 1u << 2,
+    kCallsAll = kCallsFixedUpdate | kCallsUpdate | kCallsLateUpdate,
+};
+
+template <class T> constexpr unsigned callbackMaskOf() {
+    // &T::update names Component's own function unless T (or a base between) overrides it.
+    unsigned m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>)
+        m |= kCallsFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>)
+        m |= kCallsUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>)
+        m |= kCallsLateUpdate;
+    return m;
+}
+
 struct TypeInfo {
     std::string name;
+    unsigned callbacks = kCallsAll; // CallbackMask
     std::type_index type = typeid(void);
     const TypeInfo* base = nullptr;
     std::function<std::unique_ptr<Component>()> create;
@@ -364,6 +385,7 @@ public:
             info->operations = base.operations;
         }
         info->create = [] { return std::make_unique<T>(); };
+        info->callbacks = callbackMaskOf<T>();
         TypeBuilder<T> builder(*info);
         T::reflect(builder);
         return insert(std::move(info));

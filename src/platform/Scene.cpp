@@ -156,7 +156,16 @@ SceneObject& Scene::instantiate(const SceneObject& original, const glm::vec3& po
 
 // ---- lifecycle ---------------------------------------------------------------------------------------
 
-void Scene::registerComponent(Component& c) { components_.push_back(&c); }
+void Scene::registerComponent(Component& c) {
+    components_.push_back(&c);
+    const unsigned calls = c.typeInfo() ? c.typeInfo()->callbacks : kCallsAll;
+    if (calls & kCallsFixedUpdate)
+        fixedUpdaters_.push_back(&c);
+    if (calls & kCallsUpdate)
+        updaters_.push_back(&c);
+    if (calls & kCallsLateUpdate)
+        lateUpdaters_.push_back(&c);
+}
 
 void Scene::queueStart(Component& c) {
     if (c.startQueued_)
@@ -185,25 +194,28 @@ void Scene::runPendingStarts() {
     }
 }
 
-void Scene::forEachActiveComponent(const std::function<void(Component&)>& fn) {
-    // Components added by the callbacks wait for the next pass (they have not started yet).
-    const std::size_t n = components_.size();
+namespace {
+// Calls fn on every active, started component of the list in a stable order. Components added by
+// the callbacks wait for the next pass (they have not started yet); destruction is deferred, so the
+// pointers stay valid through the pass.
+template <class Fn> void callEach(const std::vector<Component*>& list, Fn fn) {
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        // Once destruction is asked for, an object gets no more frame calls.
-        if (c->enableSent_ && c->started_ && !c->destroyRequested_ && !c->owner_->destroyRequested_)
+        Component* c = list[i];
+        if (c->isActiveAndEnabled() && c->started() && !c->destroyRequested() && !c->object().destroyRequested())
             fn(*c);
     }
 }
+} // namespace
 
 void Scene::callFixedUpdate() {
-    forEachActiveComponent([](Component& c) { c.fixedUpdate(); });
+    callEach(fixedUpdaters_, [](Component& c) { c.fixedUpdate(); });
 }
 void Scene::callUpdate() {
-    forEachActiveComponent([](Component& c) { c.update(); });
+    callEach(updaters_, [](Component& c) { c.update(); });
 }
 void Scene::callLateUpdate() {
-    forEachActiveComponent([](Component& c) { c.lateUpdate(); });
+    callEach(lateUpdaters_, [](Component& c) { c.lateUpdate(); });
 }
 
 // ---- destruction ---------------------------------------------------------------------------------------
@@ -321,7 +333,11 @@ void Scene::removeDeadEntries() {
     if (!needsCompaction_)
         return;
     needsCompaction_ = false;
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    const auto dead = [](Component* c) { return c->destroyed_; };
+    std::erase_if(components_, dead);
+    std::erase_if(fixedUpdaters_, dead);
+    std::erase_if(updaters_, dead);
+    std::erase_if(lateUpdaters_, dead);
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
     graveyard_.clear();
 }

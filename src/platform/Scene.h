@@ -63,9 +63,6 @@ public:
     static bool isDormant(const SceneObject& o) { return o.dormant_; }
     // Runs start on every component that became active and enabled since the last call.
     void runPendingStarts();
-    // Calls fn on every active and enabled component in a stable order; safe against objects
-    // created, disabled or destroyed by the callbacks themselves.
-    void forEachActiveComponent(const std::function<void(Component&)>& fn);
     void callFixedUpdate();
     void callUpdate();
     void callLateUpdate();
@@ -97,6 +94,8 @@ private:
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_; // every component, in creation order; not owning
+    // The components whose type overrides fixedUpdate / update / lateUpdate, in creation order.
+    std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<PendingDestroy> destroyQueue_;
     std::vector<std::unique_ptr<Component>> graveyard_; // destroyed components, freed after the queue

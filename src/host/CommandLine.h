@@ -1,0 +1,47 @@
+#pragma once
+// The command line. Everything is parsed and checked into plain values before anything runs, so a
+// mistake costs one line on stderr instead of a half-started game, and the rules can be tested alone.
+
+#include "platform/Device.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct Options {
+    bool headless = false;                        // no window even when a display exists
+    std::string scene;                            // first scene; empty: the build list's first
+    std::filesystem::path dataDir;                // settings store folder; empty: the default one
+    std::string language;                         // device language code; empty: from the environment
+    std::optional<platform::LocalDateTime> today; // fixed local date, so date-driven runs repeat
+    std::optional<std::uint64_t> seed;            // shared random seed; none: from the clock
+    std::optional<double> seconds;                // game seconds to run
+    std::optional<std::uint64_t> frames;          // frames to run
+    std::filesystem::path reportFile;             // JSON report written at exit; empty: none
+    std::filesystem::path screenshotFile;         // PNG of the window; empty: none
+    double screenshotAt = 0;                      // game seconds before the screenshot is taken
+    std::string logLevel = "info";                // trace, debug, info, warning, error, off
+    std::filesystem::path logFile;                // log copy; empty: stderr only
+    int windowWidth = 1280;                       // pixels (headless: the virtual screen)
+    int windowHeight = 720;                       // pixels
+    bool fullscreen = false;                      // desktop host: take the whole screen
+    std::filesystem::path contentDir;             // --content, else $SKYTURN_CONTENT, else the build tree's
+};
+
+enum class CommandAction { Run, Help, Version, Error };
+
+struct CommandLine {
+    CommandAction action = CommandAction::Run; // what main does next
+    Options options;                           // valid when action is Run
+    std::string text; // Help: the usage; Version: "skyturn <version>"; Error: what is wrong, one line
+};
+
+// args: the arguments after the program name.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+CommandLine parseCommandLine(int argc, const char* const* argv);
+
+} // namespace host

@@ -1,0 +1,113 @@
+#include "host/GameSetup.h"
+
+#include "game/GameTypes.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/store/SettingsStore.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <spdlog/spdlog.h>
+
+namespace host {
+
+namespace {
+
+std::uint64_t seedFromClock() {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    // 53 bits: the report's seed must survive JSON readers that hold numbers as doubles.
+    return static_cast<std::uint64_t>(ns) & ((std::uint64_t{1} << 53) - 1);
+}
+
+} // namespace
+
+GameSetup::GameSetup() = default;
+
+GameSetup::~GameSetup() {
+    // The engine's components may still log while they go.
+    engine_.reset();
+    if (logCounter_) {
+        auto& sinks = spdlog::default_logger()->sinks();
+        sinks.erase(std::remove(sinks.begin(), sinks.end(), logCounter_), sinks.end());
+    }
+}
+
+int GameSetup::start(const Options& options) {
+    options_ = options;
+    if (!platform::initLogging(options.logLevel, options.logFile.string(), error_))
+        return kBadInput;
+    // The report counts warnings even when the chosen level hides them: the sinks filter what is
+    // shown, the logger lets warnings through to the counter.
+    auto logger = spdlog::default_logger();
+    const auto shown = logger->level();
+    for (auto& sink : logger->sinks())
+        sink->set_level(shown);
+    logger->set_level(std::min(shown, spdlog::level::warn));
+    logCounter_ = std::make_shared<LogCounter>();
+    logger->sinks().push_back(logCounter_);
+
+    game::registerAllTypes();
+    seed_ = options.seed.value_or(seedFromClock());
+    platform::random().reseed(seed_);
+
+    platform::Engine::Options engineOptions;
+    engineOptions.contentDir = options.contentDir;
+    engine_ = std::make_unique<platform::Engine>(engineOptions);
+    if (!options.language.empty())
+        engine_->device().setSystemLanguage(options.language);
+    if (options.today)
+        engine_->device().setToday(*options.today);
+    engine_->setScreenSize(options.windowWidth, options.windowHeight);
+
+    // The store logs its own failures and recoveries; a recovered store is a fresh one and the run
+    // goes on.
+    platform::SettingsStore::OpenResult opened{};
+    std::string message;
+    const auto dataDir =
+        options.dataDir.empty() ? platform::SettingsStore::defaultDataDir() : options.dataDir;
+    auto store = platform::SettingsStore::open(dataDir, opened, message);
+    if (opened == platform::SettingsStore::OpenResult::LockedByOtherProcess) {
+        error_ = message;
+        return kDataDirLocked;
+    }
+    if (!store) {
+        error_ = message;
+        return kBadInput;
+    }
+    engine_->setStore(std::move(store));
+
+    const std::string scene = options.scene.empty() ? engine_->buildList().front() : options.scene;
+    std::vector<std::string> errors;
+    if (!engine_->loadSceneNow(scene, errors)) {
+        error_ = fmt::format("cannot load scene '{}': {}", scene,
+                             errors.empty() ? std::string("unknown error")
+                                            : fmt::format("{}", fmt::join(errors, "; ")));
+        return kBadInput;
+    }
+    spdlog::debug("HOST: scene '{}' loaded, seed {}", scene, seed_);
+    return 0;
+}
+
+int GameSetup::finish(const RunStats& stats, int exitCode) {
+    if (platform::SettingsStore* store = engine_->store(); store && !store->save() && exitCode == 0)
+        exitCode = 1; // the store has logged why; progress that is not saved is a failed run
+    if (options_.reportFile.empty())
+        return exitCode;
+    RunSummary run;
+    run.frames = stats.frames;
+    run.wallSeconds = stats.wallSeconds;
+    run.seed = seed_;
+    run.exitCode = exitCode;
+    run.warnings = logCounter_->warnings();
+    run.errors = logCounter_->errors();
+    if (!Report::write(options_.reportFile, Report::build(*engine_, run), error_))
+        return kBadInput;
+    return exitCode;
+}
+
+} // namespace host

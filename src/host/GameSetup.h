@@ -1,0 +1,48 @@
+#pragma once
+// Start-up and shut-down shared by the desktop and the headless host: logging, component types, the
+// random seed, device facts, the settings store and the first scene; at the end the store is saved
+// and the report written.
+
+#include "host/CommandLine.h"
+#include "host/HeadlessHost.h"
+#include "host/Report.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+class Engine;
+}
+
+namespace host {
+
+class GameSetup {
+public:
+    // Exit codes of a start that did not get as far as running.
+    static constexpr int kBadInput = 2;      // a bad flag, file or scene
+    static constexpr int kDataDirLocked = 3; // another copy of the game runs on the same data folder
+
+    GameSetup();
+    ~GameSetup();
+    GameSetup(const GameSetup&) = delete;
+    GameSetup& operator=(const GameSetup&) = delete;
+
+    // 0 when the game is ready to run; otherwise the exit code, and error() is the line to print.
+    int start(const Options& options);
+    // Saves the store and writes the report (when asked for); returns the exit code to leave with.
+    int finish(const RunStats& stats, int exitCode);
+
+    const std::string& error() const { return error_; }
+    platform::Engine& engine() { return *engine_; }
+    std::uint64_t seed() const { return seed_; }
+
+private:
+    Options options_;                          // kept for finish: the report file
+    std::unique_ptr<platform::Engine> engine_; // made by start
+    std::shared_ptr<LogCounter> logCounter_;   // attached to the default logger while we live
+    std::uint64_t seed_ = 0;                   // what platform::random() was seeded with
+    std::string error_;                        // why start or finish failed, one line
+};
+
+} // namespace host

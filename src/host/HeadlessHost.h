@@ -1,0 +1,38 @@
+#pragma once
+// The host without a window or a sound device: fixed frames of 1/60 s, run back to back as fast as
+// the CPU allows. Every integration test, benchmark and soak run stands on it.
+
+#include "host/CommandLine.h"
+
+#include <cstdint>
+
+namespace platform {
+class Engine;
+}
+
+namespace host {
+
+struct RunStats {
+    std::uint64_t frames = 0; // frames run
+    double wallSeconds = 0;   // real time they took
+};
+
+class HeadlessHost {
+public:
+    static constexpr int kFramesPerSecond = 60;
+    static constexpr double kFrameSeconds = 1.0 / kFramesPerSecond; // real time each frame stands for
+    static constexpr double kDefaultSeconds = 10.0; // game seconds when neither --seconds nor --frames
+
+    // Frames a run of these options takes: ceil(seconds × 60), or --frames.
+    static std::uint64_t frameBudget(const Options& options);
+
+    explicit HeadlessHost(platform::Engine& engine) : engine_(engine) {}
+
+    // Runs up to `frames` frames; stops early once the game asks to quit.
+    RunStats run(std::uint64_t frames);
+
+private:
+    platform::Engine& engine_; // owned by the caller; outlives the host
+};
+
+} // namespace host

@@ -1,0 +1,312 @@
+// The headless host and its report, in process and through the real skyturn binary: run lengths,
+// the report's fields, exit codes and the one line a bad start prints.
+
+#include "host/HeadlessHost.h"
+#include "host/Report.h"
+#include "platform/store/SettingsStore.h"
+#include "support/TestWorld.h"
+
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+
+extern char** environ;
+
+using namespace platform;
+using host::HeadlessHost;
+using host::Report;
+using nlohmann::json;
+using testing_support::TempDir;
+using testing_support::TestWorld;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct QuitAfter : Component {
+    static constexpr const char* typeName = "TestQuitAfter";
+    static void reflect(TypeBuilder<QuitAfter>&) {}
+    int quitAtUpdate = -1; // asks the engine to quit in this update; -1: never
+    int updates = 0;
+    int fixedSteps = 0;
+    void update() override {
+        if (++updates == quitAtUpdate)
+            engine().quit();
+    }
+    void fixedUpdate() override { ++fixedSteps; }
+};
+
+TEST(HeadlessHostTest, FrameBudgetRoundsGameSecondsUpToWholeFrames) {
+    const struct {
+        std::optional<double> seconds;
+        std::optional<std::uint64_t> frames;
+        std::uint64_t expected;
+    } cases[] = {
+        // seconds, frames, expected frames
+        {10.0, {}, 600},     {4.15, {}, 249},                    // 4.15 × 60 is a hair above 249 in doubles
+        {1.0 / 60.0, {}, 1}, {0.5 / 60.0, {}, 1},                // part of a frame is a frame
+        {0.0, {}, 0},        {{}, 7, 7},          {{}, {}, 600}, // neither: 10 s
+    };
+    for (const auto& c : cases) {
+        host::Options o;
+        o.seconds = c.seconds;
+        o.frames = c.frames;
+        EXPECT_EQ(HeadlessHost::frameBudget(o), c.expected)
+            << c.seconds.value_or(-1) << " s, " << c.frames.value_or(0);
+    }
+}
+
+TEST(HeadlessHostTest, RunsFixedFramesUntilTheBudgetOrTheGameQuits) {
+    {
+        TestWorld w;
+        Registry::instance().add<QuitAfter>();
+        auto& probe = w.scene().createObject("Probe").addComponent<QuitAfter>();
+        const host::RunStats stats = HeadlessHost(*w.engine).run(600);
+        EXPECT_EQ(stats.frames, 600u);
+        EXPECT_EQ(w.engine->time().physicsSteps, 500u) << "10 s of 1/60 s frames is 500 steps of 0.02 s";
+        EXPECT_EQ(probe.fixedSteps, 500);
+        EXPECT_EQ(probe.updates, 600);
+        EXPECT_NEAR(w.engine->time().time, 10.0, 1e-4);
+        EXPECT_GT(stats.wallSeconds, 0.0);
+    }
+    {
+        TestWorld w;
+        auto& probe = w.scene().createObject("Probe").addComponent<QuitAfter>();
+        probe.quitAtUpdate = 37;
+        EXPECT_EQ(HeadlessHost(*w.engine).run(600).frames, 37u) << "no frame after the one that quit";
+    }
+}
+
+// Removes the sections a test added, whatever happens in it: the registry is process-wide.
+struct SectionsAdded {
+    std::vector<std::string> names;
+    ~SectionsAdded() {
+        for (const auto& n : names)
+            Report::removeSection(n);
+    }
+};
+
+TEST(ReportTest, HoldsTheRunTheStoreAndTheGameSections) {
+    TestWorld w;
+    w.scene().setName("Level1");
+    w.store().setInt("money", 250);
+    w.store().setString("lastDay", "2026-01-05");
+    w.run(1.0);
+
+    SectionsAdded added{{"gameStatus", "broken"}};
+    Report::addSection("gameStatus", [](Engine& e) {
+        return json{{"number", 101}, {"scene", e.activeSceneName()}};
+    });
+    Report::addSection("broken", [](Engine&) -> json { throw std::runtime_error("no director"); });
+    Report::addSection("frames", [](Engine&) { return json(-1); });
+
+    host::RunSummary run;
+    run.frames = 60;
+    run.wallSeconds = 0.25;
+    run.seed = 9007199254740991u;
+    run.warnings = 1;
+    run.errors = 2;
+    const json r = Report::build(*w.engine, run);
+
+    EXPECT_EQ(r["scene"], "Level1");
+    EXPECT_EQ(r["frames"], 60) << "the host's own field is not hidden by a section";
+    EXPECT_EQ(r["physicsSteps"], 50);
+    EXPECT_NEAR(r["gameTime"].get<double>(), 1.0, 1e-5);
+    EXPECT_EQ(r["wallSeconds"], 0.25);
+    EXPECT_EQ(r["seed"].get<std::uint64_t>(), 9007199254740991u);
+    EXPECT_EQ(r["exitCode"], 0);
+    EXPECT_EQ(r["inventory"], (json{{"money", 250}, {"lastDay", "2026-01-05"}}));
+    EXPECT_EQ(r["log"], (json{{"warnings", 1}, {"errors", 2}}));
+    EXPECT_EQ(r["gameStatus"], (json{{"number", 101}, {"scene", "Level1"}}));
+    EXPECT_TRUE(r.contains("broken") && r["broken"].is_null());
+    EXPECT_TRUE(w.log.contains("HOST: report section 'broken' failed: no director"));
+    EXPECT_TRUE(w.log.contains("HOST: report section 'frames' refused"));
+
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(Report::write(dir.path() / "r.json", r, error)) << error;
+    std::ifstream in(dir.path() / "r.json");
+    EXPECT_EQ(json::parse(in), r);
+    EXPECT_FALSE(Report::write(dir.path() / "missing" / "r.json", r, error));
+    EXPECT_NE(error.find("missing"), std::string::npos) << error;
+}
+
+TEST(ReportTest, LogCounterCountsWarningsAndErrors) {
+    LogCapture capture; // lets every level through to the sinks
+    auto counter = std::make_shared<host::LogCounter>();
+    auto& sinks = spdlog::default_logger()->sinks();
+    sinks.push_back(counter);
+    spdlog::info("TEST: info");
+    spdlog::warn("TEST: warning");
+    spdlog::warn("TEST: warning");
+    spdlog::error("TEST: error");
+    spdlog::critical("TEST: critical");
+    sinks.erase(std::find(sinks.begin(), sinks.end(), counter));
+    EXPECT_EQ(counter->warnings(), 2u);
+    EXPECT_EQ(counter->errors(), 2u);
+}
+
+// ---- the real binary --------------------------------------------------------------------------------
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+// Runs skyturn with these arguments, its output kept in files of `dir`.
+Outcome runSkyturn(const std::vector<std::string>& args, const fs::path& dir) {
+    const std::string outFile = (dir / "stdout.txt").string(), errFile = (dir / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> all{SKYTURN_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, SKYTURN_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    Outcome o;
+    if (spawned != 0) {
+        o.err = "cannot start " SKYTURN_BINARY;
+        return o;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    const auto slurp = [](const std::string& f) {
+        std::ifstream in(f);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    o.out = slurp(outFile);
+    o.err = slurp(errFile);
+    return o;
+}
+
+json readReport(const fs::path& file) {
+    std::ifstream in(file);
+    return json::parse(in, nullptr, false);
+}
+
+TEST(SkyturnRunTest, Level1RunsTenGameSecondsHeadless) {
+    TempDir dir;
+    const fs::path report = dir.path() / "r.json";
+    const Outcome run = runSkyturn({"--headless", "--scene", "Level1", "--seconds", "10", "--report",
+                                    report.string(), "--data-dir", (dir.path() / "data").string()},
+                                   dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json r = readReport(report);
+    EXPECT_EQ(r["scene"], "Level1");
+    EXPECT_EQ(r["frames"], 600);
+    EXPECT_EQ(r["physicsSteps"], 500);
+    EXPECT_EQ(r["exitCode"], 0);
+}
+
+TEST(SkyturnRunTest, StartsInTheFirstSceneWithTheGivenSeedAndReportsTheStore) {
+    TempDir dir;
+    const fs::path data = dir.path() / "data";
+    {
+        SettingsStore::OpenResult result{};
+        std::string message;
+        auto store = SettingsStore::open(data, result, message);
+        ASSERT_TRUE(store) << message;
+        store->setString("hostTestMarker", "kept");
+        ASSERT_TRUE(store->save());
+    }
+    const fs::path report = dir.path() / "r.json";
+    const Outcome run = runSkyturn({"--headless", "--frames", "30", "--seed", "99", "--report",
+                                    report.string(), "--data-dir", data.string()},
+                                   dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json r = readReport(report);
+    EXPECT_EQ(r["scene"], "Intro");
+    EXPECT_EQ(r["frames"], 30);
+    EXPECT_EQ(r["physicsSteps"], 25);
+    EXPECT_EQ(r["seed"], 99);
+    EXPECT_EQ(r["inventory"].value("hostTestMarker", ""), "kept");
+    EXPECT_TRUE(r["log"].contains("warnings") && r["log"].contains("errors"));
+}
+
+TEST(SkyturnRunTest, BadStartsPrintOneLineAndExitTwo) {
+    TempDir dir;
+    const std::string data = (dir.path() / "data").string();
+    const std::string missing = (dir.path() / "missing").string();
+    const fs::path emptyContent = dir.path() / "content";
+    fs::create_directories(emptyContent / "scenes");
+    const std::vector<std::string> cases[] = {
+        {"--bogus"},
+        {"--headless", "--seconds", "-1"},
+        {"--headless", "--report", missing + "/r.json"},
+        {"--headless", "--log-file", missing + "/log.txt"},
+        {"--headless", "--scene", "Nowhere"},
+        {"--headless", "--content", emptyContent.string()}, // no scene file to load
+    };
+    for (std::vector<std::string> args : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        args.insert(args.end(), {"--data-dir", data});
+        const Outcome run = runSkyturn(args, dir.path());
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err.rfind("skyturn: ", 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+}
+
+TEST(SkyturnRunTest, SecondCopyOnTheSameDataFolderExitsThree) {
+    TempDir dir;
+    const fs::path data = dir.path() / "data";
+    SettingsStore::OpenResult result{};
+    std::string message;
+    auto held = SettingsStore::open(data, result, message); // this process is "the game already running"
+    ASSERT_TRUE(held) << message;
+    const Outcome run = runSkyturn({"--headless", "--frames", "1", "--data-dir", data.string()}, dir.path());
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.err.find("skyturn: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(data.string()), std::string::npos) << "the message names the folder: " << run.err;
+}
+
+TEST(SkyturnRunTest, HelpAndVersionExitZero) {
+    TempDir dir;
+    const Outcome version = runSkyturn({"--version"}, dir.path());
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("skyturn ") + SKYTURN_VERSION + "\n");
+    const Outcome help = runSkyturn({"--help"}, dir.path());
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+}
+
+// Needs a display (run the suite under xvfb-run to include it) and a build with the desktop host.
+TEST(SkyturnRunTest, ScreenshotIsAPngOfTheWindow) {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!(x11 && *x11) && !(wayland && *wayland))
+        GTEST_SKIP() << "no display";
+    TempDir dir;
+    const fs::path shot = dir.path() / "shot.png";
+    const Outcome run = runSkyturn({"--screenshot", shot.string(), "--at", "0.5", "--window", "320x240",
+                                    "--data-dir", (dir.path() / "data").string()},
+                                   dir.path());
+    if (run.exitCode == 2 && run.err.find("no desktop host") != std::string::npos)
+        GTEST_SKIP() << "built without the desktop host";
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::ifstream in(shot, std::ios::binary);
+    std::vector<unsigned char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(png.size(), 320u * 240u * 3u) << "every pixel is in the file";
+    const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    EXPECT_TRUE(std::equal(std::begin(signature), std::end(signature), png.begin()));
+    EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
+    const auto big = [&](std::size_t at) {
+        return (png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
+    };
+    EXPECT_EQ(big(16), 320);
+    EXPECT_EQ(big(20), 240);
+}
+
+} // namespace
