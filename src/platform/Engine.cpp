@@ -66,6 +66,7 @@ void Engine::frame(double realDt) {
 
     time_.unscaledDeltaTime = static_cast<float>(realDt);
     time_.unscaledTime += realDt;
+    input_->beginFrame(); // the frame's view of input takes the events fed since the last frame
 
     {
         Stopwatch t(profile_.starts);

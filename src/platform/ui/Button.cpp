@@ -1,0 +1,26 @@
+#include "platform/ui/Button.h"
+
+namespace platform {
+
+void Button::click() {
+    // Copies: a binding may close the panel, destroy this button or change its bindings.
+    const std::vector<Call> calls = onClick;
+    const auto listeners = listeners_;
+    for (const Call& call : calls)
+        call(); // a binding that cannot run logs itself
+    for (const auto& listener : listeners)
+        listener();
+}
+
+void Button::onPointerDown(const PointerEvent&) {
+    pressed_ = interactable;
+}
+
+void Button::onPointerUp(const PointerEvent&, bool releasedOver) {
+    const bool wasPressed = pressed_;
+    pressed_ = false;
+    if (wasPressed && releasedOver && interactable)
+        click();
+}
+
+} // namespace platform
