@@ -86,7 +86,7 @@ std::vector<Ref<SceneObject>> Scene::findAll(const std::function<bool(const Scen
 std::vector<SceneObject*> Scene::roots() const {
     std::vector<SceneObject*> out;
     for (const auto& o : objects_)
-        if (!o->transform().parent() && !o->destroyed_)
+        if (!o->transform().parent() && !o->destroyed_ && !o->dormant_) // dormant: a load in progress
             out.push_back(o.get());
     return out;
 }
@@ -344,7 +344,7 @@ void Scene::removeDeadEntries() {
 
 void Scene::clearForLoad() {
     for (SceneObject* r : roots())
-        if (!r->keepOnLoad_ && !r->destroyed_ && !r->dormant_) // dormant: the scene being loaded
+        if (!r->keepOnLoad_ && !r->destroyed_)
             destroyNow(*r);
     std::erase_if(destroyQueue_, [](const PendingDestroy& d) {
         const Object* t = d.target.get();
@@ -358,7 +358,11 @@ void Scene::clearForLoad() {
 }
 
 void Scene::clearAll() {
-    for (SceneObject* r : roots())
+    std::vector<SceneObject*> all; // roots, dormant ones too
+    for (const auto& o : objects_)
+        if (!o->transform().parent() && !o->destroyed_)
+            all.push_back(o.get());
+    for (SceneObject* r : all)
         if (!r->destroyed_)
             destroyNow(*r);
     destroyQueue_.clear();

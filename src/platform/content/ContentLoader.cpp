@@ -1,6 +1,12 @@
 #include "platform/content/ContentLoader.h"
 
 #include "platform/Engine.h"
+#include "platform/content/ContentReader.h"
+#include "platform/content/SceneFilePlan.h"
+#include "platform/content/TreeBuilder.h"
+
+#include <cstdint>
+#include <spdlog/spdlog.h>
 
 namespace platform {
 
@@ -19,13 +25,56 @@ ContentLoader::ContentLoader(Engine& engine, std::filesystem::path contentDir)
 ContentLoader::~ContentLoader() = default;
 
 std::unique_ptr<ScenePlan> ContentLoader::planScene(std::string_view name, std::vector<LoadError>& errors) {
-    errors.push_back({"scenes/" + std::string(name) + ".json", "", "", "scene files cannot be read yet"});
-    return nullptr;
+    ContentReader reader(contentDir_, [this](const TypeInfo& t) { return scratchFor(t); });
+    auto tree = std::make_shared<ObjectTree>();
+    if (!reader.readScene(name, *tree)) {
+        errors.insert(errors.end(), reader.errors().begin(), reader.errors().end());
+        return nullptr;
+    }
+    return std::make_unique<SceneFilePlan>(std::string(name), *this, reader.library(), std::move(tree));
 }
 
 Ref<SceneObject> ContentLoader::prefab(std::string_view name, std::vector<LoadError>& errors) {
-    errors.push_back({"prefabs/" + std::string(name) + ".json", "", "", "prefab files cannot be read yet"});
-    return {};
+    const std::string key(name);
+    if (auto it = templates_.find(key); it != templates_.end() && it->second)
+        return it->second;
+    ContentReader reader(contentDir_, [this](const TypeInfo& t) { return scratchFor(t); });
+    if (!reader.readPrefab(name)) {
+        errors.insert(errors.end(), reader.errors().begin(), reader.errors().end());
+        return {};
+    }
+    return prefabTemplate(key, reader.library());
+}
+
+Ref<SceneObject> ContentLoader::prefabTemplate(const std::string& name,
+                                               const std::shared_ptr<const ContentLibrary>& library) {
+    if (auto it = templates_.find(name); it != templates_.end() && it->second)
+        return it->second;
+    auto def = library->prefabs.find(name);
+    if (def == library->prefabs.end() || !def->second || def->second->tree.nodes.empty()) {
+        spdlog::error("CONTENT: prefab '{}' was not read before its template was asked for", name);
+        return {};
+    }
+    std::shared_ptr<const PrefabDef> prefabDef = def->second;
+    TreeBuilder builder(*this, library, std::shared_ptr<const ObjectTree>(prefabDef, &prefabDef->tree));
+    // Objects first and the template known before its fields are filled: a prefab may name itself
+    // (or one that names it back) as a value.
+    builder.create(engine_.assets(), SIZE_MAX);
+    Ref<SceneObject> root = builder.objects().front();
+    templates_[name] = root;
+    builder.fill(SIZE_MAX);
+    return root;
+}
+
+Component* ContentLoader::scratchFor(const TypeInfo& type) {
+    if (!scratch_) {
+        scratchComponents_.clear();
+        scratch_ = Ref<SceneObject>(engine_.assets().createDormantObject("(content check)"));
+    }
+    Ref<Component>& slot = scratchComponents_[&type];
+    if (!slot)
+        slot = Ref<Component>(scratch_->addComponent(type.create()));
+    return slot.get();
 }
 
 } // namespace platform

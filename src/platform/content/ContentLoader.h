@@ -3,27 +3,23 @@
 // nothing; every problem is reported with the file, the object and the key.
 
 #include "platform/Object.h"
+#include "platform/content/LoadError.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
 
+class Component;
 class Engine;
 class Scene;
 class SceneObject;
-
-struct LoadError {
-    std::string file;    // path relative to the content folder
-    std::string object;  // object path in the file ("Canvas/panelGift"), empty for file-level problems
-    std::string key;     // key path ("components[1].mass"), empty when the object itself is wrong
-    std::string message;
-    // "scenes/Level1.json: object 'Canvas/panelGift': key 'components[1].mass': expected a number"
-    std::string text() const;
-};
+struct ContentLibrary;
+struct TypeInfo;
 
 // A scene read and validated, ready to build (at once or a few objects per frame).
 class ScenePlan {
@@ -40,13 +36,15 @@ public:
     virtual void discard(Scene& scene) = 0;
 
 protected:
-    std::string sceneName_;
+    std::string sceneName_; // file name without folder and extension: "Level1"
 };
 
 class ContentLoader {
 public:
     ContentLoader(Engine& engine, std::filesystem::path contentDir);
     ~ContentLoader();
+    ContentLoader(const ContentLoader&) = delete;
+    ContentLoader& operator=(const ContentLoader&) = delete;
 
     const std::filesystem::path& contentDir() const { return contentDir_; }
     // Reads content/scenes/<name>.json, the files it includes and the prefabs it places, and
@@ -55,9 +53,19 @@ public:
     // The template of content/prefabs/<name>.json, built once into the engine's asset scene.
     Ref<SceneObject> prefab(std::string_view name, std::vector<LoadError>& errors);
 
+    // For the builder: the template of a prefab that library has read and checked already.
+    Ref<SceneObject> prefabTemplate(const std::string& name,
+                                    const std::shared_ptr<const ContentLibrary>& library);
+
 private:
-    Engine& engine_;
-    std::filesystem::path contentDir_;
+    // A never-woken component of that type to read values into while checking a file.
+    Component* scratchFor(const TypeInfo& type);
+
+    Engine& engine_;                   // owns this loader and the asset scene templates go into
+    std::filesystem::path contentDir_; // content/ of the game
+    std::unordered_map<std::string, Ref<SceneObject>> templates_; // prefab name -> template root in assets
+    Ref<SceneObject> scratch_; // dormant object in assets holding the scratch components
+    std::unordered_map<const TypeInfo*, Ref<Component>> scratchComponents_; // one per type, on scratch_
 };
 
 } // namespace platform
