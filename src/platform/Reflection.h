@@ -258,12 +258,16 @@ enum CallbackMask : unsigned {
     kCallsAll = kCallsFixedUpdate | kCallsUpdate | kCallsLateUpdate,
 };
 
+// T's update() is Component's own: T neither overrides it nor hides it without `using`.
+template <class T>
+concept KeepsComponentUpdate = requires { std::type_identity_t<void (Component::*)()>{&T::update}; };
+
 template <class T> constexpr unsigned callbackMaskOf() {
     // &T::update names Component's own function unless T (or a base between) overrides it.
     unsigned m = 0;
     if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>)
         m |= kCallsFixedUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>)
+    if constexpr (!KeepsComponentUpdate<T>)
         m |= kCallsUpdate;
     if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>)
         m |= kCallsLateUpdate;
