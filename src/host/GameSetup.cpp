@@ -57,6 +57,7 @@ int GameSetup::start(const Options& options) {
 
     platform::Engine::Options engineOptions;
     engineOptions.contentDir = options.contentDir;
+    engineOptions.extraSoundDirs.push_back(SKYTURN_GENERATED_SOUNDS_DIR);
     engine_ = std::make_unique<platform::Engine>(engineOptions);
     if (!options.language.empty())
         engine_->device().setSystemLanguage(options.language);
@@ -105,6 +106,8 @@ int GameSetup::finish(const RunStats& stats, int exitCode) {
     run.exitCode = exitCode;
     run.warnings = logCounter_->warnings();
     run.errors = logCounter_->errors();
+    run.pendingInput = stats.pendingInput;
+    run.listObjects = options_.reportObjects;
     if (!Report::write(options_.reportFile, Report::build(*engine_, run), error_))
         return kBadInput;
     return exitCode;

@@ -40,7 +40,10 @@ Engine::Engine(Options options)
       content_(std::make_unique<ContentLoader>(*this, options_.contentDir)), input_(std::make_unique<Input>()),
       physics_(std::make_unique<PhysicsWorld>(*this)), animation_(std::make_unique<AnimationSystem>(*this)),
       cameras_(std::make_unique<CameraSystem>(*this)), ui_(std::make_unique<UiSystem>(*this)),
-      audio_(std::make_unique<AudioSystem>(*this)) {}
+      audio_(std::make_unique<AudioSystem>(*this)) {
+    soundDirs_.push_back(options_.contentDir / "sounds");
+    soundDirs_.insert(soundDirs_.end(), options_.extraSoundDirs.begin(), options_.extraSoundDirs.end());
+}
 
 Engine::~Engine() {
     // Components may reach subsystems in onDisable / onDestroy: the scenes go first.

@@ -44,6 +44,8 @@ class Engine {
 public:
     struct Options {
         std::filesystem::path contentDir; // content/ of the game
+        // Where sounds are looked for after contentDir/sounds (the build writes synthesised ones).
+        std::vector<std::filesystem::path> extraSoundDirs;
         std::vector<std::string> buildList{"Intro", "Loading", "Prelude", "Level1"};
     };
 
@@ -72,6 +74,8 @@ public:
     UiSystem& ui() { return *ui_; }
     AudioSystem& audio() { return *audio_; }
     ContentLoader& content() { return *content_; }
+    // Folders searched for <sound>.wav, in order.
+    const std::vector<std::filesystem::path>& soundDirs() const { return soundDirs_; }
 
     // The settings store the game keeps its progress in (the host opens it).
     void setStore(std::unique_ptr<SettingsStore> store);
@@ -144,6 +148,7 @@ private:
     bool knownScene(std::string_view name) const;
 
     Options options_;
+    std::vector<std::filesystem::path> soundDirs_;
     Time time_;
     Device device_;
     FrameProfile profile_;

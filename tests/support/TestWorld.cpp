@@ -31,6 +31,7 @@ TestWorld::TestWorld(std::filesystem::path contentDir) {
     platform::random().reseed(12345);
     platform::Engine::Options options;
     options.contentDir = contentDir.empty() ? std::filesystem::path(SKYTURN_CONTENT_DIR) : contentDir;
+    options.extraSoundDirs.push_back(SKYTURN_GENERATED_SOUNDS_DIR);
     engine = std::make_unique<platform::Engine>(options);
 }
 

@@ -20,13 +20,21 @@ bool validName(std::string_view name) {
 }
 } // namespace
 
-std::shared_ptr<const AudioClip> AudioClips::load(const std::filesystem::path& contentDir,
+std::shared_ptr<const AudioClip> AudioClips::load(const std::vector<std::filesystem::path>& soundDirs,
                                                   std::string_view name, std::string& error) {
-    if (!validName(name)) {
+    if (!validName(name) || soundDirs.empty()) {
         error = "bad sound name '" + std::string(name) + "'";
         return nullptr;
     }
-    const std::filesystem::path file = contentDir / "sounds" / (std::string(name) + ".wav");
+    const std::string fileName = std::string(name) + ".wav";
+    std::filesystem::path file = soundDirs.front() / fileName;
+    for (const auto& dir : soundDirs) {
+        std::error_code exists;
+        if (std::filesystem::is_regular_file(dir / fileName, exists)) {
+            file = dir / fileName;
+            break;
+        }
+    }
     const std::string key = file.string();
     if (auto it = entries_.find(key); it != entries_.end()) {
         error = it->second.error;

@@ -9,13 +9,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
 class AudioClips {
 public:
-    // The clip `name` of contentDir/sounds/, or nullptr and an error naming the file.
-    std::shared_ptr<const AudioClip> load(const std::filesystem::path& contentDir, std::string_view name,
+    // The clip `name` from the first of soundDirs that has <name>.wav, or nullptr and an error naming
+    // the file.
+    std::shared_ptr<const AudioClip> load(const std::vector<std::filesystem::path>& soundDirs, std::string_view name,
                                           std::string& error);
     std::size_t size() const { return entries_.size(); }
     void clear() { entries_.clear(); }

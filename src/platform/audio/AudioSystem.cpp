@@ -16,7 +16,7 @@ AudioSystem::~AudioSystem() = default;
 
 std::shared_ptr<const AudioClip> AudioSystem::clip(std::string_view name) {
     std::string error;
-    auto loaded = clips_.load(engine_.content().contentDir(), name, error);
+    auto loaded = clips_.load(engine_.soundDirs(), name, error);
     if (!loaded && failedClips_.emplace(name).second)
         spdlog::error("AUDIO: sound '{}' not loaded: {}", name, error);
     return loaded;

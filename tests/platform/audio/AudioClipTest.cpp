@@ -208,21 +208,28 @@ TEST(AudioClipTest, CacheLoadsOnceAndReportsTheFile) {
     write("ui/click", good);
     write("broken", Bytes(good.begin(), good.begin() + 30));
 
+    // A second folder, searched after the first: where the build puts the synthesised sounds.
+    testing_support::TempDir generated;
+    std::ofstream(generated.path() / "siren.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
+    const std::vector<std::filesystem::path> dirs{content.path() / "sounds", generated.path()};
+
     platform::AudioClips clips;
     std::string error;
-    auto beep = clips.load(content.path(), "beep", error);
+    EXPECT_TRUE(clips.load(dirs, "siren", error)) << error;
+    auto beep = clips.load(dirs, "beep", error);
     ASSERT_TRUE(beep) << error;
     EXPECT_EQ(beep->name, "beep");
-    EXPECT_EQ(clips.load(content.path(), "beep", error), beep); // decoded once
-    EXPECT_TRUE(clips.load(content.path(), "ui/click", error)) << error;
+    EXPECT_EQ(clips.load(dirs, "beep", error), beep); // decoded once
+    EXPECT_TRUE(clips.load(dirs, "ui/click", error)) << error;
 
     const std::string sounds = (content.path() / "sounds").string();
-    EXPECT_FALSE(clips.load(content.path(), "broken", error));
+    EXPECT_FALSE(clips.load(dirs, "broken", error));
     EXPECT_NE(error.find(sounds + "/broken.wav: truncated"), std::string::npos) << error;
-    EXPECT_FALSE(clips.load(content.path(), "missing", error));
+    EXPECT_FALSE(clips.load(dirs, "missing", error));
     EXPECT_NE(error.find(sounds + "/missing.wav"), std::string::npos) << error;
     for (const char* bad : {"", "../beep", "/etc/beep", "ui/../../beep"}) {
-        EXPECT_FALSE(clips.load(content.path(), bad, error)) << bad;
+        EXPECT_FALSE(clips.load(dirs, bad, error)) << bad;
         EXPECT_NE(error.find("bad sound name"), std::string::npos) << bad;
     }
 }
