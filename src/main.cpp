@@ -4,7 +4,9 @@
 #include "host/CommandLine.h"
 #include "host/GameSetup.h"
 #include "host/HeadlessHost.h"
+#include "host/InputScript.h"
 #include "platform/Engine.h"
+#include "platform/input/Input.h"
 
 #if SKYTURN_HAVE_DESKTOP
 #include "host/desktop/DesktopHost.h"
@@ -43,7 +45,9 @@ int run(int argc, char** argv) {
     bool desktop = false;
     std::string why = "asked for with --headless";
 #if SKYTURN_HAVE_DESKTOP
-    if (!options.headless)
+    if (!options.inputScript.empty())
+        why = "an input script plays headless";
+    else if (!options.headless)
         desktop = host::DesktopHost::displayAvailable(why);
 #else
     if (!options.headless)
@@ -65,10 +69,25 @@ int run(int argc, char** argv) {
         exitCode = window.run(stats);
     }
 #endif
-    if (!desktop)
-        stats = host::HeadlessHost(game.engine()).run(host::HeadlessHost::frameBudget(options));
+    if (!desktop) {
+        host::InputScript script;
+        const bool scripted = !options.inputScript.empty();
+        if (scripted) {
+            std::string error;
+            if (!host::InputScript::load(options.inputScript, script, error))
+                return complain(error, host::GameSetup::kBadInput);
+        }
+        // Scripts speak of mouse and touch separately; only the desktop lets the mouse act as a finger.
+        game.engine().input().setMouseAsTouch(false);
+        stats = host::HeadlessHost(game.engine()).run(host::HeadlessHost::frameBudget(options),
+                                                      scripted ? &script : nullptr);
+        if (!stats.error.empty())
+            exitCode = host::GameSetup::kBadInput;
+    }
 
     const int code = game.finish(stats, exitCode);
+    if (!stats.error.empty())
+        return complain(stats.error, code);
     if (!game.error().empty())
         return complain(game.error(), code);
     return code;

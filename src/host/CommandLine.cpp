@@ -123,7 +123,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CLI::App app("Skyturn: a turn-based air war.", "skyturn");
     Options o;
     std::string scene, dataDir, lang, today, seed, seconds, frames, report, screenshot, at,
-        logLevel = "info", logFile, window, content;
+        logLevel = "info", logFile, window, content, input;
     bool version = false;
     app.add_flag("--headless", o.headless, "Run without a window or sound, as fast as the CPU allows");
     app.add_option("--scene", scene, "Scene to start in (default: the first of the build list)")
@@ -145,6 +145,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     app.add_option("--window", window, "Window size WxH (default: 1280x720)")->type_name("WxH");
     app.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
     app.add_option("--content", content, "Folder of the game's content")->type_name("DIR");
+    app.add_option("--input", input, "Headless: play this input script (JSON Lines)")->type_name("SCRIPT.jsonl");
+    app.add_flag("--report-objects", o.reportObjects, "The report lists the active objects with their positions");
     app.add_flag("--version", version, "Print the version and exit");
 
     std::vector<const char*> argv{"skyturn"};
@@ -226,6 +228,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (given("--window"))
             parseWindow(window, o.windowWidth, o.windowHeight);
         o.contentDir = resolveContentDir(given("--content"), content);
+        if (given("--input")) {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(input, ec))
+                fail(fmt::format("--input: cannot read {}", input));
+            o.inputScript = input;
+        }
+        if (given("--report-objects") && !given("--report"))
+            fail("--report-objects needs --report FILE.json");
     } catch (const BadArgument& bad) {
         result.action = CommandAction::Error;
         result.text = bad.text;

@@ -30,6 +30,8 @@ struct Options {
     int windowHeight = 720;                       // pixels
     bool fullscreen = false;                      // desktop host: take the whole screen
     std::filesystem::path contentDir;             // --content, else $SKYTURN_CONTENT, else the build tree's
+    std::filesystem::path inputScript;            // headless: JSON Lines of input events; empty: none
+    bool reportObjects = false;                   // the report lists the active objects too
 };
 
 enum class CommandAction { Run, Help, Version, Error };

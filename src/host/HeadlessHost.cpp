@@ -1,5 +1,6 @@
 #include "host/HeadlessHost.h"
 
+#include "host/InputScript.h"
 #include "platform/Engine.h"
 
 #include <chrono>
@@ -15,13 +16,17 @@ std::uint64_t HeadlessHost::frameBudget(const Options& options) {
     return static_cast<std::uint64_t>(std::ceil(seconds * kFramesPerSecond - 1e-9));
 }
 
-RunStats HeadlessHost::run(std::uint64_t frames) {
+RunStats HeadlessHost::run(std::uint64_t frames, InputScript* script) {
     RunStats stats;
     const auto start = std::chrono::steady_clock::now();
     while (stats.frames < frames && !engine_.quitRequested()) {
+        if (script && !script->beforeFrame(engine_, stats.error))
+            break;
         engine_.frame(kFrameSeconds);
         ++stats.frames;
     }
+    if (script)
+        stats.pendingInput = script->pending();
     stats.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return stats;
 }

@@ -5,6 +5,8 @@
 #include "host/CommandLine.h"
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
 
 namespace platform {
 class Engine;
@@ -12,9 +14,13 @@ class Engine;
 
 namespace host {
 
+class InputScript;
+
 struct RunStats {
     std::uint64_t frames = 0; // frames run
     double wallSeconds = 0;   // real time they took
+    nlohmann::json pendingInput = nlohmann::json::array(); // script events that never ran
+    std::string error;        // why the run stopped early (an input event that failed); empty: it did not
 };
 
 class HeadlessHost {
@@ -28,8 +34,9 @@ public:
 
     explicit HeadlessHost(platform::Engine& engine) : engine_(engine) {}
 
-    // Runs up to `frames` frames; stops early once the game asks to quit.
-    RunStats run(std::uint64_t frames);
+    // Runs up to `frames` frames, feeding the input script (if any) before each; stops early once the
+    // game asks to quit or an input event cannot be carried out.
+    RunStats run(std::uint64_t frames, InputScript* script = nullptr);
 
 private:
     platform::Engine& engine_; // owned by the caller; outlives the host

@@ -1,1 +1,314 @@
+#include "host/InputScript.h"
 
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/camera/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiRect.h"
+
+#include <fmt/format.h>
+#include <fstream>
+#include <spdlog/spdlog.h>
+#include <sstream>
+
+namespace host {
+
+namespace {
+
+InputScript::StateProbe& stateProbe() {
+    static InputScript::StateProbe probe;
+    return probe;
+}
+
+constexpr int kFinger = 0; // scripted taps and drags use the first finger
+
+struct EventKey {
+    const char* key;
+    ScriptEvent::Kind kind;
+};
+const EventKey kEventKeys[] = {{"tap", ScriptEvent::Kind::Tap},       {"click", ScriptEvent::Kind::Click},
+                               {"button", ScriptEvent::Kind::Button}, {"slider", ScriptEvent::Kind::Slider},
+                               {"touch", ScriptEvent::Kind::Touch},   {"key", ScriptEvent::Kind::Key}};
+
+bool parseEvent(const nlohmann::json& j, ScriptEvent& e, std::string& error) {
+    if (!j.is_object())
+        return error = "an event is a JSON object", false;
+    if (j.contains("t") == j.contains("after"))
+        return error = R"(an event needs either "t" (game seconds) or "after" (a state name))", false;
+    if (j.contains("t")) {
+        if (!j["t"].is_number() || j["t"].get<double>() < 0)
+            return error = R"("t" must be a number of seconds, 0 or more)", false;
+        e.t = j["t"].get<double>();
+    } else {
+        if (!j["after"].is_string() || j["after"].get<std::string>().empty())
+            return error = R"("after" must be a state name)", false;
+        e.after = j["after"].get<std::string>();
+    }
+    int kinds = 0;
+    for (const EventKey& k : kEventKeys)
+        if (j.contains(k.key)) {
+            e.kind = k.kind;
+            ++kinds;
+        }
+    if (kinds != 1)
+        return error = "an event needs exactly one of tap, click, button, slider, touch, key", false;
+
+    for (const auto& [key, value] : j.items()) {
+        static const char* known[] = {"t", "after", "tap", "click", "button", "slider", "touch", "key", "value",
+                                      "phase", "with"};
+        if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
+            std::end(known))
+            return error = "unknown key '" + key + "'", false;
+    }
+
+    switch (e.kind) {
+    case ScriptEvent::Kind::Touch: {
+        const auto& pts = j["touch"];
+        if (!pts.is_array() || pts.empty())
+            return error = R"("touch" must be a list of [x, y] positions)", false;
+        for (const auto& p : pts) {
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+                return error = R"("touch" must be a list of [x, y] positions)", false;
+            e.points.emplace_back(p[0].get<float>(), p[1].get<float>());
+        }
+        e.phase = j.value("phase", "");
+        if (e.phase != "began" && e.phase != "moved" && e.phase != "ended" && e.phase != "canceled")
+            return error = R"("phase" must be began, moved, ended or canceled)", false;
+        break;
+    }
+    case ScriptEvent::Kind::Slider:
+        if (!j.contains("value") || !j["value"].is_number())
+            return error = R"(a slider event needs a number "value")", false;
+        e.value = j["value"].get<float>();
+        [[fallthrough]];
+    default: {
+        const char* key = "tap";
+        for (const EventKey& k : kEventKeys)
+            if (k.kind == e.kind)
+                key = k.key;
+        if (!j[key].is_string() || j[key].get<std::string>().empty())
+            return error = fmt::format(R"("{}" must name an object)", key), false;
+        e.target = j[key].get<std::string>();
+    }
+    }
+    if (j.contains("with")) {
+        if (e.kind != ScriptEvent::Kind::Tap || j["with"] != "mouse")
+            return error = R"("with": "mouse" is for taps only)", false;
+        e.mouse = true;
+    }
+    if (e.kind == ScriptEvent::Kind::Key) {
+        platform::Key key;
+        if (!platform::parseEnum(e.target, key))
+            return error = "unknown key '" + e.target + "'", false;
+    }
+    return true;
+}
+
+// Where a control is on screen, or nothing when it is hidden.
+std::optional<glm::vec2> controlPosition(const platform::SceneObject& o) {
+    if (!o.activeInHierarchy())
+        return std::nullopt;
+    const auto* rect = o.getComponent<platform::UiRect>();
+    if (!rect)
+        return std::nullopt;
+    return rect->screenRect().center();
+}
+
+} // namespace
+
+void InputScript::setStateProbe(StateProbe probe) { stateProbe() = std::move(probe); }
+
+bool InputScript::load(const std::filesystem::path& file, InputScript& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read input script " + file.string();
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), file.string(), out, error);
+}
+
+bool InputScript::parse(const std::string& text, const std::string& fileName, InputScript& out, std::string& error) {
+    out = InputScript();
+    out.fileName_ = fileName;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        ScriptEvent e;
+        e.line = number;
+        e.source = line;
+        std::string what;
+        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded())
+            what = "not valid JSON";
+        else if (parseEvent(j, e, what) && !e.after.empty() && !stateProbe())
+            what = R"("after" needs a scene with a battle director)";
+        if (!what.empty()) {
+            error = fmt::format("{}:{}: {}", fileName, number, what);
+            return false;
+        }
+        out.events_.push_back(std::move(e));
+    }
+    return true;
+}
+
+bool InputScript::due(const ScriptEvent& e, platform::Engine& engine) const {
+    if (e.t)
+        return engine.time().sceneTime() + 1e-9 >= *e.t;
+    return stateProbe() && stateProbe()(engine) == e.after;
+}
+
+bool InputScript::start(const ScriptEvent& e, platform::Engine& engine, std::string& error) {
+    platform::Scene& scene = engine.scene();
+    auto fail = [&](const std::string& what) {
+        error = fmt::format("{}:{}: {}", fileName_, e.line, what);
+        return false;
+    };
+    auto pressAndRelease = [this](glm::vec2 p) {
+        steps_.push_back([p](platform::Engine& en) { en.input().pointerDown(kFinger, p); });
+        steps_.push_back([p](platform::Engine& en) { en.input().pointerUp(kFinger, p); });
+    };
+
+    switch (e.kind) {
+    case ScriptEvent::Kind::Tap: {
+        platform::Ref<platform::SceneObject> o = scene.find(e.target);
+        if (!o)
+            return fail("no active object '" + e.target + "' to tap");
+        platform::Ref<platform::Camera> camera = platform::Camera::main(engine);
+        if (!camera)
+            return fail("no camera to tap '" + e.target + "' through");
+        // Aim at the middle of what the ray test hits: the collider, else the object's origin.
+        glm::vec3 aim = o->transform().position();
+        if (const auto* c = o->getComponentInChildren<platform::Collider>())
+            aim = c->bounds().center;
+        const glm::vec3 s = camera->worldToScreenPoint(aim);
+        if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x >= engine.screenWidth() || s.y >= engine.screenHeight())
+            return fail("'" + e.target + "' is not on screen");
+        const glm::vec2 p(s.x, s.y);
+        spdlog::info("INPUT: line {}: tap '{}' at ({:.0f}, {:.0f}){}", e.line, e.target, p.x, p.y,
+                     e.mouse ? " with the mouse" : "");
+        if (e.mouse) {
+            steps_.push_back([p](platform::Engine& en) { en.input().mouseButton(platform::kMouseLeft, true, p); });
+            steps_.push_back([p](platform::Engine& en) { en.input().mouseButton(platform::kMouseLeft, false, p); });
+        } else {
+            pressAndRelease(p);
+        }
+        return true;
+    }
+    case ScriptEvent::Kind::Click: {
+        platform::Ref<platform::SceneObject> o = scene.find(e.target);
+        const auto p = o ? controlPosition(*o) : std::nullopt;
+        if (!p)
+            return fail("no visible control '" + e.target + "' to click");
+        spdlog::info("INPUT: line {}: click '{}'", e.line, e.target);
+        pressAndRelease(*p);
+        return true;
+    }
+    case ScriptEvent::Kind::Button: {
+        for (platform::Button* b : scene.findObjectsOfType<platform::Button>()) {
+            const bool bound = std::any_of(b->onClick.begin(), b->onClick.end(),
+                                           [&](const platform::Call& c) { return c.operation == e.target; });
+            const auto p = bound ? controlPosition(b->object()) : std::nullopt;
+            if (!p)
+                continue;
+            spdlog::info("INPUT: line {}: press '{}' for '{}'", e.line, b->name(), e.target);
+            pressAndRelease(*p);
+            return true;
+        }
+        return fail("no visible button runs '" + e.target + "'");
+    }
+    case ScriptEvent::Kind::Slider: {
+        platform::Ref<platform::SceneObject> o = scene.find(e.target);
+        auto* slider = o ? o->getComponent<platform::Slider>() : nullptr;
+        if (!slider || !controlPosition(*o))
+            return fail("no visible slider '" + e.target + "'");
+        if (e.value < slider->minValue || e.value > slider->maxValue)
+            return fail(fmt::format("{} is outside the slider's range {} to {}", e.value, slider->minValue,
+                                    slider->maxValue));
+        const platform::ScreenRect r = o->getComponent<platform::UiRect>()->screenRect();
+        // Along the slider's own direction, from its current value to the wanted one.
+        auto at = [&](float value) {
+            const float span = slider->maxValue - slider->minValue;
+            const float n = span == 0 ? 0 : (value - slider->minValue) / span;
+            switch (slider->direction) {
+            case platform::SliderDirection::RightToLeft:
+                return glm::vec2(r.x + r.w * (1 - n), r.y + r.h * 0.5f);
+            case platform::SliderDirection::BottomToTop:
+                return glm::vec2(r.x + r.w * 0.5f, r.y + r.h * n);
+            case platform::SliderDirection::TopToBottom:
+                return glm::vec2(r.x + r.w * 0.5f, r.y + r.h * (1 - n));
+            default:
+                return glm::vec2(r.x + r.w * n, r.y + r.h * 0.5f);
+            }
+        };
+        const glm::vec2 from = at(slider->value()), to = at(e.value);
+        spdlog::info("INPUT: line {}: drag '{}' to {}", e.line, e.target, e.value);
+        steps_.push_back([from](platform::Engine& en) { en.input().pointerDown(kFinger, from); });
+        steps_.push_back([from, to](platform::Engine& en) { en.input().pointerMoved(kFinger, (from + to) * 0.5f); });
+        steps_.push_back([to](platform::Engine& en) { en.input().pointerMoved(kFinger, to); });
+        steps_.push_back([to](platform::Engine& en) { en.input().pointerUp(kFinger, to); });
+        return true;
+    }
+    case ScriptEvent::Kind::Touch: {
+        const std::vector<glm::vec2> points = e.points;
+        const std::string phase = e.phase;
+        spdlog::info("INPUT: line {}: touch {} ({} fingers)", e.line, phase, points.size());
+        steps_.push_back([points, phase](platform::Engine& en) {
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const int finger = static_cast<int>(i);
+                if (phase == "began")
+                    en.input().pointerDown(finger, points[i]);
+                else if (phase == "moved")
+                    en.input().pointerMoved(finger, points[i]);
+                else if (phase == "ended")
+                    en.input().pointerUp(finger, points[i]);
+                else
+                    en.input().pointerCanceled(finger);
+            }
+        });
+        return true;
+    }
+    case ScriptEvent::Kind::Key: {
+        platform::Key key{};
+        platform::parseEnum(e.target, key);
+        spdlog::info("INPUT: line {}: key {}", e.line, e.target);
+        steps_.push_back([key](platform::Engine& en) { en.input().key(key, true); });
+        steps_.push_back([key](platform::Engine& en) { en.input().key(key, false); });
+        return true;
+    }
+    }
+    return true;
+}
+
+bool InputScript::beforeFrame(platform::Engine& engine, std::string& error) {
+    // The next event starts once the previous one has fed all its input.
+    if (steps_.empty() && !events_.empty() && due(events_.front(), engine)) {
+        const ScriptEvent e = std::move(events_.front());
+        events_.pop_front();
+        if (!start(e, engine, error))
+            return false;
+    }
+    if (!steps_.empty()) {
+        Step step = std::move(steps_.front());
+        steps_.pop_front();
+        step(engine);
+    }
+    return true;
+}
+
+nlohmann::json InputScript::pending() const {
+    nlohmann::json list = nlohmann::json::array();
+    for (const ScriptEvent& e : events_)
+        list.push_back({{"line", e.line}, {"event", e.source}});
+    return list;
+}
+
+} // namespace host

@@ -1,7 +1,9 @@
 #include "host/Report.h"
 
 #include "platform/Engine.h"
+#include "platform/camera/CameraSystem.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/UiRect.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,8 +17,10 @@ namespace host {
 
 namespace {
 
-constexpr const char* kBuiltInFields[] = {"scene", "frames",   "physicsSteps", "gameTime", "wallSeconds",
-                                          "seed",  "exitCode", "inventory",    "log"};
+constexpr const char* kBuiltInFields[] = {"scene",     "frames",     "physicsSteps", "gameTime",
+                                          "wallSeconds", "seed",     "exitCode",     "inventory",
+                                          "log",       "liveCamera", "uiPanels",     "pendingInput",
+                                          "objects"};
 
 bool isBuiltIn(std::string_view name) {
     return std::any_of(std::begin(kBuiltInFields), std::end(kBuiltInFields),
@@ -27,6 +31,28 @@ bool isBuiltIn(std::string_view name) {
 std::map<std::string, Report::Section, std::less<>>& sections() {
     static std::map<std::string, Report::Section, std::less<>> all;
     return all;
+}
+
+// The panels on screen: active UI objects named "panel…" (the game's naming of its panels).
+nlohmann::json activePanels(platform::Engine& engine) {
+    nlohmann::json names = nlohmann::json::array();
+    for (const platform::UiRect* r : engine.scene().findObjectsOfType<platform::UiRect>()) {
+        const std::string& n = r->name();
+        if (n.size() > 5 && (n.rfind("panel", 0) == 0 || n.rfind("Panel", 0) == 0))
+            names.push_back(n);
+    }
+    return names;
+}
+
+nlohmann::json activeObjects(platform::Engine& engine) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& o : engine.scene().objects()) {
+        if (o->destroyRequested() || platform::Scene::isDormant(*o) || !o->activeInHierarchy())
+            continue;
+        const glm::vec3 p = o->transform().position();
+        list.push_back({{"name", o->name()}, {"tag", o->tag()}, {"position", {p.x, p.y, p.z}}});
+    }
+    return list;
 }
 
 } // namespace
@@ -69,7 +95,12 @@ nlohmann::json Report::build(platform::Engine& engine, const RunSummary& run) {
         {"exitCode", run.exitCode},
         {"inventory", std::move(inventory)},
         {"log", {{"warnings", run.warnings}, {"errors", run.errors}}},
+        {"liveCamera", engine.cameras().liveCameraName()},
+        {"uiPanels", activePanels(engine)},
+        {"pendingInput", run.pendingInput},
     };
+    if (run.listObjects)
+        report["objects"] = activeObjects(engine);
     for (const auto& [name, section] : sections()) {
         try {
             report[name] = section(engine);

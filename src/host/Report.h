@@ -42,6 +42,8 @@ struct RunSummary {
     int exitCode = 0;         // what the process exits with
     std::size_t warnings = 0; // log lines at warning level
     std::size_t errors = 0;   // log lines at error level or above
+    nlohmann::json pendingInput = nlohmann::json::array(); // input script events that never ran
+    bool listObjects = false; // --report-objects: add the active objects
 };
 
 class Report {

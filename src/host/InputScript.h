@@ -1,0 +1,77 @@
+#pragma once
+// Input scripts for the headless host: JSON Lines of timed, semantic events ("tap this plane",
+// "press the button bound to that operation", "drag that slider to 40") that are turned into the
+// same pointer and key events a person makes, so a script exercises the real input path.
+//
+//     {"t": 3.0, "tap": "PlayerPlane1"}                 tap where the object is on screen
+//     {"t": 3.0, "tap": "PlayerPlane1", "with": "mouse"} the same with the left mouse button
+//     {"t": 4.0, "click": "buttonBombThrower"}          press and release on the control
+//     {"t": 4.5, "button": "setState_INTRO_MISSION1_End"} the visible button bound to that operation
+//     {"t": 5.0, "slider": "sliderRotate", "value": 40} press, drag to the value, release
+//     {"t": 6.0, "touch": [[640, 360]], "phase": "began"} raw touches, pixels, origin bottom-left
+//     {"t": 7.0, "key": "Escape"}                       press and release a key
+//     {"after": "PLAYER_CHOOSING_PLANE_Begin", "tap": "PlayerPlane1"}   wait for a director state
+//
+// Times are game seconds since the scene started. Events run in file order: an event waits for the
+// one before it. An event whose object is missing or hidden stops the run with its line number.
+
+#include <cstddef>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Engine;
+}
+
+namespace host {
+
+struct ScriptEvent {
+    enum class Kind { Tap, Click, Button, Slider, Touch, Key };
+    int line = 0;                     // line in the script file, from 1
+    std::string source;               // the line as written, for messages and the report
+    std::optional<double> t;          // game seconds since the scene started
+    std::string after;                // or: the director state to wait for
+    Kind kind = Kind::Tap;
+    std::string target;               // object, control, operation, slider or key name
+    float value = 0;                  // slider value
+    bool mouse = false;               // tap with the left mouse button instead of a finger
+    std::vector<glm::vec2> points;    // raw touch positions, one per finger
+    std::string phase;                // raw touch phase: began, moved, ended, canceled
+};
+
+class InputScript {
+public:
+    // Tells the script which director state is current (by name), for "after" events. Game code sets
+    // it; without one, a script with "after" cannot run.
+    using StateProbe = std::function<std::string(platform::Engine&)>;
+    static void setStateProbe(StateProbe probe);
+
+    // Reads and checks the whole file; false with "FILE:LINE: what is wrong" on the first bad line.
+    static bool load(const std::filesystem::path& file, InputScript& out, std::string& error);
+    static bool parse(const std::string& text, const std::string& fileName, InputScript& out, std::string& error);
+
+    // Feeds the input of the events that are due, one pointer step per frame. Runs before each frame.
+    // False with "FILE:LINE: what is wrong" when an event cannot be carried out.
+    bool beforeFrame(platform::Engine& engine, std::string& error);
+
+    bool finished() const { return events_.empty() && steps_.empty(); }
+    // The events still waiting, for the report ("pendingInput").
+    nlohmann::json pending() const;
+
+private:
+    using Step = std::function<void(platform::Engine&)>;
+    bool due(const ScriptEvent& e, platform::Engine& engine) const;
+    bool start(const ScriptEvent& e, platform::Engine& engine, std::string& error);
+
+    std::string fileName_;
+    std::deque<ScriptEvent> events_; // not started yet, in file order
+    std::deque<Step> steps_;         // input of the running event, one per frame
+};
+
+} // namespace host

@@ -1,0 +1,143 @@
+// Input scripts drive the real input path: a scripted tap reaches a physics ray cast through the
+// main camera, a scripted drag moves a slider through the UI, and a bad script names its line.
+
+#include "host/InputScript.h"
+#include "platform/camera/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiRect.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testing_support::TestWorld;
+
+namespace {
+
+// What a game does with a tap: a ray from the touch through the main camera.
+struct TapProbe : Component {
+    static constexpr const char* typeName = "TestTapProbe";
+    static void reflect(TypeBuilder<TapProbe>& t) { t.op("pressed", &TapProbe::pressed); }
+    std::vector<std::string> hits;
+    int mouseDowns = 0, presses = 0;
+    void pressed() { ++presses; }
+    void fixedUpdate() override {
+        Input& in = engine().input();
+        if (in.getMouseButtonDown(kMouseLeft))
+            ++mouseDowns;
+        if (in.touchCount() == 0 || in.touch(0).phase != TouchPhase::Began)
+            return;
+        RaycastHit hit;
+        if (engine().physics().raycast(Camera::main(engine())->screenPointToRay(in.touch(0).position), 1000, hit))
+            hits.push_back(hit.object->name());
+    }
+};
+
+class InputScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Registry::instance().add<TapProbe>();
+        w.engine->input().setMouseAsTouch(false);
+        SceneObject& cam = w.scene().createObject("Main Camera");
+        cam.setTag("MainCamera");
+        cam.addComponent<Camera>();
+        cam.transform().setPosition({0, 0, -20});
+        box = &w.scene().createObject("Box");
+        box->transform().setPosition({3, 1, 0});
+        box->addComponent<BoxCollider>();
+        probe = &w.scene().createObject("Probe").addComponent<TapProbe>();
+
+        SceneObject& canvas = w.scene().createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        SceneObject& s = w.scene().createObject("sliderRotate", &canvas.transform());
+        auto& rect = s.addComponent<UiRect>();
+        rect.anchoredPosition = {0, -400};
+        rect.sizeDelta = {800, 60};
+        s.addComponent<Image>();
+        slider = &s.addComponent<Slider>();
+        slider->minValue = -120;
+        slider->maxValue = 120;
+        slider->wholeNumbers = true;
+
+        SceneObject& b = w.scene().createObject("buttonFire", &canvas.transform());
+        b.addComponent<UiRect>().anchoredPosition = {700, 400};
+        b.addComponent<Image>();
+        b.addComponent<Button>().onClick.push_back(Call{Ref<Component>(probe), "pressed"});
+    }
+
+    // Plays the script to its end (or to its first failure).
+    bool play(const std::string& text, std::string& error, double seconds = 3.0) {
+        if (!host::InputScript::parse(text, "test.jsonl", script, error))
+            return false;
+        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+            if (!script.beforeFrame(*w.engine, error))
+                return false;
+            w.engine->frame(1.0 / 60);
+        }
+        return true;
+    }
+
+    TestWorld w;
+    host::InputScript script;
+    SceneObject* box = nullptr;
+    TapProbe* probe = nullptr;
+    Slider* slider = nullptr;
+};
+
+TEST_F(InputScriptTest, TapDragAndButtonGoThroughTheRealInputPath) {
+    std::string error;
+    ASSERT_TRUE(play(R"({"t": 0.5, "tap": "Box"}
+{"t": 1.0, "slider": "sliderRotate", "value": 40}
+{"t": 1.5, "button": "pressed"}
+{"t": 2.0, "tap": "Box", "with": "mouse"}
+{"t": 99, "click": "buttonFire"})",
+                     error))
+        << error;
+    EXPECT_EQ(probe->hits, (std::vector<std::string>{"Box"})) << "the tap hit the box through the camera";
+    EXPECT_EQ(probe->mouseDowns, 1) << "the mouse tap is a mouse press, not a touch";
+    EXPECT_EQ(slider->value(), 40);
+    EXPECT_FALSE(slider->isDragging());
+    EXPECT_TRUE(slider->pointerReleased);
+    EXPECT_EQ(probe->presses, 1);
+    EXPECT_TRUE(w.log.contains("INPUT: line 1: tap 'Box'"));
+    EXPECT_TRUE(w.log.contains("INPUT: line 2: drag 'sliderRotate' to 40"));
+    ASSERT_EQ(script.pending().size(), 1u) << "the late event waits, and is listed";
+    EXPECT_EQ(script.pending()[0]["line"], 5);
+}
+
+TEST_F(InputScriptTest, MistakesNameTheirLine) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"{\"t\": 0.1, \"tap\": \"Box\"}\n{\"t\": 0.2, \"tap\": \"Nothing\"}", "test.jsonl:2: no active object 'Nothing'"},
+        {"\n{\"t\": 0.1, \"click\": \"Box\"}", "test.jsonl:2: no visible control 'Box'"},
+        {"{\"t\": 0.1, \"button\": \"fly\"}", "test.jsonl:1: no visible button runs 'fly'"},
+        {"{\"t\": 0.1, \"slider\": \"sliderRotate\", \"value\": 500}", "test.jsonl:1: 500 is outside"},
+        {"{\"t\": 0.1, \"tap\": \"Box\"", "test.jsonl:1: not valid JSON"},
+        {"{\"tap\": \"Box\"}", "test.jsonl:1: an event needs either \"t\""},
+        {"{\"t\": 1, \"tap\": \"Box\", \"click\": \"x\"}", "test.jsonl:1: an event needs exactly one"},
+        {"{\"t\": 1, \"tapp\": \"Box\"}", "test.jsonl:1: an event needs exactly one"},
+        {"{\"t\": 1, \"key\": \"Hyper\"}", "test.jsonl:1: unknown key 'Hyper'"},
+        {"{\"t\": 1, \"after\": \"START_Begin\", \"tap\": \"Box\"}", "test.jsonl:1: an event needs either"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(play(c.script, error, 1.0)) << c.script;
+        EXPECT_NE(error.find(c.error), std::string::npos) << "got: " << error;
+    }
+    box->setActive(false);
+    std::string error;
+    EXPECT_FALSE(play(R"({"t": 0.1, "tap": "Box"})", error, 1.0));
+    EXPECT_NE(error.find("no active object 'Box'"), std::string::npos) << "a hidden object cannot be tapped";
+}
+
+} // namespace
