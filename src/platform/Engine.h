@@ -44,9 +44,9 @@ class Engine {
 public:
     struct Options {
         std::filesystem::path contentDir; // content/ of the game
+        std::vector<std::string> buildList{"Intro", "Loading", "Prelude", "Level1"};
         // Where sounds are looked for after contentDir/sounds (the build writes synthesised ones).
         std::vector<std::filesystem::path> extraSoundDirs;
-        std::vector<std::string> buildList{"Intro", "Loading", "Prelude", "Level1"};
     };
 
     explicit Engine(Options options);
