@@ -83,7 +83,7 @@ void Engine::frame(double realDt) {
     }
 
     time_.deltaTime = static_cast<float>(realDt * time_.timeScale);
-    time_.time += time_.deltaTime;
+    time_.time += realDt * time_.timeScale; // in double: long runs must not drift
     {
         Stopwatch t(profile_.update);
         ui_->processPointer();
