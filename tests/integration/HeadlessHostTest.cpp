@@ -310,3 +310,36 @@ TEST(SkyturnRunTest, ScreenshotIsAPngOfTheWindow) {
 }
 
 } // namespace
+
+namespace {
+
+// An input script through the real binary: the tap and the drag land, and a bad event names its line.
+TEST(SkyturnRunTest, InputScriptTapsAndDragsAndNamesTheLineOfABadEvent) {
+    TempDir dir;
+    const fs::path content = fs::path(SKYTURN_TEST_DATA_DIR) / "input-demo";
+    const fs::path script = dir.path() / "play.jsonl";
+    std::ofstream(script) << R"({"t": 0.2, "tap": "Box"})" "\n"
+                          << R"({"t": 0.5, "slider": "sliderRotate", "value": 40})" "\n"
+                          << R"({"t": 30, "tap": "Box"})" "\n";
+    const fs::path report = dir.path() / "r.json";
+    const Outcome run =
+        runSkyturn({"--scene", "Level1", "--content", content.string(), "--data-dir", (dir.path() / "d").string(),
+                    "--input", script.string(), "--seconds", "2", "--log-level", "debug", "--report", report.string()},
+                   dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("INPUT: line 1: tap 'Box' at"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("UI: 'sliderRotate' released at 40"), std::string::npos) << run.err;
+    const json r = readReport(report);
+    ASSERT_EQ(r["pendingInput"].size(), 1u);
+    EXPECT_EQ(r["pendingInput"][0]["line"], 3);
+    EXPECT_EQ(r["uiPanels"], json::array({"panelControl"}));
+
+    std::ofstream(script) << R"({"t": 0.2, "tap": "Box"})" "\n" << R"({"t": 0.3, "click": "buttonMissing"})" "\n";
+    const Outcome bad = runSkyturn({"--scene", "Level1", "--content", content.string(), "--data-dir",
+                                    (dir.path() / "d").string(), "--input", script.string(), "--seconds", "2"},
+                                   dir.path());
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("play.jsonl:2: no visible control 'buttonMissing'"), std::string::npos) << bad.err;
+}
+
+} // namespace

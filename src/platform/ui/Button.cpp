@@ -1,11 +1,14 @@
 #include "platform/ui/Button.h"
 
+#include <spdlog/spdlog.h>
+
 namespace platform {
 
 void Button::click() {
     // Copies: a binding may close the panel, destroy this button or change its bindings.
     const std::vector<Call> calls = onClick;
     const auto listeners = listeners_;
+    spdlog::debug("UI: '{}' clicked", name());
     for (const Call& call : calls)
         call(); // a binding that cannot run logs itself
     for (const auto& listener : listeners)

@@ -1,5 +1,7 @@
 #include "platform/ui/Slider.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -102,6 +104,7 @@ void Slider::onPointerUp(const PointerEvent& e, bool) {
     setFromPointer(e.position);
     dragging_ = false;
     pointerReleased = true;
+    spdlog::debug("UI: '{}' released at {}", name(), value());
 }
 
 } // namespace platform
