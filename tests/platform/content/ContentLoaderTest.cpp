@@ -477,7 +477,7 @@ TEST_F(ContentLoaderTest, AsyncLoadBuildsOverSeveralFramesAndKeepsTheOldSceneUnt
     TempDir dir;
     writeFiles(dir.path(), {{"scenes/Big.json", bigScene(300)},
                             {"scenes/Small.json", R"({"scene": "Small", "objects": [{"name": "Lonely"}]})"}});
-    w.engine = std::make_unique<Engine>(Engine::Options{dir.path(), {"Small", "Big"}});
+    w.engine = std::make_unique<Engine>(Engine::Options{dir.path(), {"Small", "Big"}, {}});
     std::vector<std::string> errors;
     ASSERT_TRUE(w.engine->loadSceneNow("Small", errors)) << joined(errors);
 
@@ -513,7 +513,7 @@ TEST_F(ContentLoaderTest, FailedAsyncLoadKeepsTheOldScene) {
     writeFiles(dir.path(),
                {{"scenes/Bad.json", sceneWith(R"({"name": "A", "components": [{"type": "Nope"}]})")},
                 {"scenes/Small.json", R"({"scene": "Small", "objects": [{"name": "Lonely"}]})"}});
-    w.engine = std::make_unique<Engine>(Engine::Options{dir.path(), {"Small", "Bad"}});
+    w.engine = std::make_unique<Engine>(Engine::Options{dir.path(), {"Small", "Bad"}, {}});
     std::vector<std::string> errors;
     ASSERT_TRUE(w.engine->loadSceneNow("Small", errors)) << joined(errors);
     auto status = w.engine->loadSceneAsync("Bad");

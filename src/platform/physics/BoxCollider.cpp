@@ -1,0 +1,13 @@
+#include "platform/physics/BoxCollider.h"
+
+namespace platform {
+
+ColliderShape BoxCollider::shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Box;
+    s.center = center;
+    s.size = size;
+    return s;
+}
+
+} // namespace platform
