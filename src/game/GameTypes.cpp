@@ -1,11 +1,13 @@
 #include "game/GameTypes.h"
 
+#include "frontend/FrontendTypes.h"
 #include "platform/PlatformTypes.h"
 
 namespace game {
 
 void registerAllTypes() {
     platform::registerPlatformTypes();
+    frontend::registerFrontendTypes();
 }
 
 } // namespace game

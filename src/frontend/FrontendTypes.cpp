@@ -1,0 +1,14 @@
+// Registration of the front end's component types; the game calls it once with the others.
+
+#include "frontend/FrontendTypes.h"
+
+#include "frontend/AudioManager.h"
+#include "platform/Reflection.h"
+
+namespace frontend {
+
+void registerFrontendTypes() {
+    platform::Registry::instance().add<AudioManager>();
+}
+
+} // namespace frontend
