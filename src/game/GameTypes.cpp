@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "battle/BattleTypes.h"
 #include "frontend/FrontendTypes.h"
 #include "platform/PlatformTypes.h"
 
@@ -8,6 +9,7 @@ namespace game {
 void registerAllTypes() {
     platform::registerPlatformTypes();
     frontend::registerFrontendTypes();
+    battle::registerBattleTypes();
 }
 
 } // namespace game

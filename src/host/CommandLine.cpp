@@ -123,11 +123,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CLI::App app("Skyturn: a turn-based air war.", "skyturn");
     Options o;
     std::string scene, dataDir, lang, today, seed, seconds, frames, report, screenshot, at,
-        logLevel = "info", logFile, window, content, input;
+        logLevel = "info", logFile, window, content, input, mission;
     bool version = false;
     app.add_flag("--headless", o.headless, "Run without a window or sound, as fast as the CPU allows");
     app.add_option("--scene", scene, "Scene to start in (default: the first of the build list)")
         ->type_name("NAME");
+    app.add_option("--mission", mission, "Store this mission (1 to 10) as the one to play")->type_name("N");
     app.add_option("--data-dir", dataDir, "Folder of the settings store")->type_name("DIR");
     app.add_option("--lang", lang, "Device language code (en, ru, ...)")->type_name("CODE");
     app.add_option("--today", today, "Local date the game sees (YYYY-MM-DD)")->type_name("DATE");
@@ -188,6 +189,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 fail(fmt::format("--scene: '{}' is not a scene of the game ({})", scene,
                                  fmt::join(list, ", ")));
             o.scene = scene;
+        }
+        if (given("--mission")) {
+            const std::uint64_t n = parseCount("--mission", mission);
+            if (n < 1 || n > 10)
+                fail(fmt::format("--mission: '{}' is not a mission (1 to 10)", mission));
+            o.mission = static_cast<int>(n);
         }
         if (given("--data-dir")) {
             if (dataDir.empty())

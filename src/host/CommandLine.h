@@ -15,6 +15,7 @@ namespace host {
 struct Options {
     bool headless = false;                        // no window even when a display exists
     std::string scene;                            // first scene; empty: the build list's first
+    std::optional<int> mission;                   // stored as "currentMission" before the scene starts
     std::filesystem::path dataDir;                // settings store folder; empty: the default one
     std::string language;                         // device language code; empty: from the environment
     std::optional<platform::LocalDateTime> today; // fixed local date, so date-driven runs repeat

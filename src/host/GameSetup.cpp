@@ -1,6 +1,8 @@
 #include "host/GameSetup.h"
 
+#include "battle/BattleReport.h"
 #include "game/GameTypes.h"
+#include "host/InputScript.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -15,6 +17,23 @@
 namespace host {
 
 namespace {
+
+// What the battle adds to the report and to input scripts; nothing when the scene has no director.
+void connectBattle() {
+    const auto field = [](const char* name) {
+        return [name](platform::Engine& e) {
+            const nlohmann::json r = battle::reportOf(e);
+            return r.is_null() ? nlohmann::json() : r[name];
+        };
+    };
+    for (const char* name : {"gameStatus", "missionTimer", "missionTime", "gameLanguage", "missionComleted"})
+        Report::addSection(name, field(name));
+    Report::addSection("inventoryFields", [](platform::Engine& e) {
+        const nlohmann::json r = battle::reportOf(e);
+        return r.is_null() ? nlohmann::json() : r["inventory"];
+    });
+    InputScript::setStateProbe([](platform::Engine& e) { return battle::currentStateName(e); });
+}
 
 std::uint64_t seedFromClock() {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -52,6 +71,7 @@ int GameSetup::start(const Options& options) {
     logger->sinks().push_back(logCounter_);
 
     game::registerAllTypes();
+    connectBattle();
     seed_ = options.seed.value_or(seedFromClock());
     platform::random().reseed(seed_);
 
@@ -79,6 +99,11 @@ int GameSetup::start(const Options& options) {
     if (!store) {
         error_ = message;
         return kBadInput;
+    }
+    if (options.mission) {
+        // The battle reads the mission to play from the store when it starts.
+        store->setInt("currentMission", *options.mission);
+        store->save();
     }
     engine_->setStore(std::move(store));
 

@@ -1,0 +1,39 @@
+#include "battle/BattleReport.h"
+
+#include "battle/Scene1Manager.h"
+#include "platform/Engine.h"
+
+namespace battle {
+
+nlohmann::json reportOf(platform::Engine& engine) {
+    const Scene1Manager* m = Scene1Manager::find(engine.scene()).get();
+    if (!m)
+        return nullptr;
+    const std::string_view name = gameStatusName(m->gameStatus);
+    return {
+        {"gameStatus",
+         {{"number", static_cast<int>(m->gameStatus)},
+          {"name", name.empty() ? nlohmann::json() : nlohmann::json(name)}}},
+        {"missionTimer", m->missionTimer},
+        {"missionTime", Scene1Manager::missionTimeText(m->missionTimer)},
+        {"gameLanguage", m->gameLanguage == GameLanguage::RUS ? "RUS" : "ENG"},
+        {"missionComleted", m->missionComleted},
+        {"inventory",
+         {{"inventoryCurrentMission", m->inventoryCurrentMission},
+          {"inventoryUnlockedMissions", m->inventoryUnlockedMissions},
+          {"inventoryPlayerScore", m->inventoryPlayerScore},
+          {"inventoryPlayerMoney", m->inventoryPlayerMoney},
+          {"inventoryPlayerBullets", m->inventoryPlayerBullets},
+          {"inventoryPlayerCommonBombs", m->inventoryPlayerCommonBombs},
+          {"inventoryPlayerTesla", m->inventoryPlayerTesla},
+          {"inventoryPlayerTeplo", m->inventoryPlayerTeplo},
+          {"inventoryPlayerRank", m->inventoryPlayerRank}}},
+    };
+}
+
+std::string currentStateName(platform::Engine& engine) {
+    const Scene1Manager* m = Scene1Manager::find(engine.scene()).get();
+    return m ? std::string(gameStatusName(m->gameStatus)) : std::string();
+}
+
+} // namespace battle

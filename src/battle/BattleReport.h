@@ -1,0 +1,21 @@
+#pragma once
+// What the battle tells the host: the director's state for the run report, and the current state's
+// name for input scripts that wait for a state. The battle includes no host header; the host calls
+// these.
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace platform {
+class Engine;
+}
+
+namespace battle {
+
+// {"gameStatus": {"number", "name"}, "missionTimer", "missionTime", "gameLanguage", "missionComleted",
+// "inventory": {...}}; null when the scene has no director.
+nlohmann::json reportOf(platform::Engine& engine);
+// The current state's name; "" when there is no director (or the value is outside 0..210).
+std::string currentStateName(platform::Engine& engine);
+
+} // namespace battle

@@ -1,0 +1,278 @@
+// The battle scene's start-up: what the director prepares once, before the first physics step, and
+// the first two states, which pick the intro of the mission to play.
+
+#include "battle/Scene1Manager.h"
+
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/store/SettingsStore.h"
+#include "progression/StoredState.h"
+#include "services/AdNetwork.h"
+
+#include <spdlog/spdlog.h>
+#include <utility>
+
+namespace battle {
+
+namespace {
+
+constexpr const char* kYandex = "Yandex";
+constexpr const char* kGoogle = "Google";
+constexpr const char* kMusicVolumeParameter = "MyVolume"; // the mixer parameter the main menu sets too
+
+using ObjectRef = platform::Ref<platform::SceneObject>;
+
+// A missing reference is the scene's fault: it is skipped with one line, never a crash.
+void setActiveIfSet(const ObjectRef& object, bool active, const char* field) {
+    if (object)
+        object->setActive(active);
+    else
+        spdlog::warn("DIRECTOR: start-up: {} is not set", field);
+}
+
+void deactivatePointLight(const ObjectRef& plane, const char* field) {
+    if (!plane) {
+        spdlog::warn("DIRECTOR: start-up: {} is not set", field);
+        return;
+    }
+    if (platform::Transform* light = plane->transform().find("PointLight"))
+        light->object().setActive(false);
+    else
+        spdlog::warn("DIRECTOR: start-up: {} has no child PointLight", field);
+}
+
+} // namespace
+
+void Scene1Manager::start() {
+    platform::Time& time = engine().time();
+    time.targetFrameRate = 60;
+    time.timeScale = 1.0f;
+    time.sleepTimeout = -1; // never
+
+    playerPlaneIsPaused = false;
+    enemyPlaneIsPaused = false;
+    missionComleted = false;
+
+    translateLevel1AndSetLanguage();
+    startFadeIn();
+    applyMusicVolume();
+    hideMissionObjects();
+
+    enemyPlaneThrottleValue = 0.0f;
+    // The night missions switch the planes' lights on again.
+    deactivatePointLight(playerPlane1, "playerPlane1");
+    deactivatePointLight(playerPlane2, "playerPlane2");
+
+    loadInventory();
+    M6DoReward = false;
+    offerDailyGift();
+
+    if (platform::SettingsStore* store = engine().store()) {
+        store->setString(progression::kLastDatePlayed, progression::dateText(engine().device().now()));
+        store->save();
+    }
+
+    hammer1Status = HAMMER1Status::IDLE;
+    tank1Status = TANK1Status::IDLE;
+    tank2Status = TANK2Status::IDLE;
+    gameStatus = GameStatus::SCENE_STARTED;
+
+    requestAdverts();
+}
+
+void Scene1Manager::translateLevel1AndSetLanguage() {
+    gameLanguage = progression::isRussianOrBelarusian(engine().device().systemLanguage()) ? GameLanguage::RUS
+                                                                                          : GameLanguage::ENG;
+}
+
+void Scene1Manager::startFadeIn() {
+    if (!panelDarkOut) {
+        spdlog::warn("DIRECTOR: start-up: panelDarkOut is not set");
+        return;
+    }
+    // Rebound and updated by zero, the fade starts from its first frame; its last frame's event
+    // (ClosePanelDarkOut.closePanel) hides the panel again.
+    if (auto* animator = panelDarkOut->getComponent<platform::Animator>()) {
+        animator->rebind();
+        animator->update(0.0f);
+    }
+    panelDarkOut->setActive(true);
+}
+
+void Scene1Manager::applyMusicVolume() {
+    platform::SettingsStore* store = engine().store();
+    const int volume = store ? store->getInt(progression::kMusicVolume) : 0;
+    platform::AudioMixer& mixer = engine().audio().mixer();
+    float current = 0.0f;
+    if (!mixer.getFloat(kMusicVolumeParameter, current))
+        mixer.exposeParameter(kMusicVolumeParameter, {"Music"}, 0.0f);
+    mixer.setFloat(kMusicVolumeParameter, static_cast<float>(volume));
+}
+
+void Scene1Manager::hideMissionObjects() {
+    // Every mission's own objects start hidden; its intro shows what it needs.
+    const std::pair<const ObjectRef*, const char*> hidden[] = {
+        {&enemyHammer1, "enemyHammer1"},
+        {&m2barrelsCollection, "m2barrelsCollection"},
+        {&enemyTank1, "enemyTank1"},
+        {&enemyTank2, "enemyTank2"},
+        {&panelMissionFailed, "panelMissionFailed"},
+        {&panelInfoBottom, "panelInfoBottom"},
+        {&panelControl, "panelControl"},
+        {&panelMission1Info, "panelMission1Info"},
+        {&panelMission3Info, "panelMission3Info"},
+        {&panelGiftMoney100, "panelGiftMoney100"},
+        {&M4TurretAim, "M4TurretAim"},
+        {&panelM4AirportTurretControl, "panelM4AirportTurretControl"},
+        {&panelM4AirportMissleControl, "panelM4AirportMissleControl"},
+        {&M4TurretAim, "M4TurretAim"},
+        {&M4MissileAim, "M4MissileAim"},
+    };
+    for (const auto& [object, field] : hidden)
+        setActiveIfSet(*object, false, field);
+    setActiveIfSet(clouds, true, "clouds");
+    const std::pair<const ObjectRef*, const char*> hiddenUnits[] = {
+        {&M4Hammer1, "M4Hammer1"},
+        {&M4Hammer2, "M4Hammer2"},
+        {&M4Tank1, "M4Tank1"},
+        {&M4Tank2, "M4Tank2"},
+        {&M4Tank3, "M4Tank3"},
+        {&M4Tank4, "M4Tank4"},
+        {&M4enemyHelicopter1, "M4enemyHelicopter1"},
+        {&M4enemyHelicopter2, "M4enemyHelicopter2"},
+        {&M4enemyHelicopter3, "M4enemyHelicopter3"},
+        {&M4enemyHelicopter4, "M4enemyHelicopter4"},
+        {&Mission4WaveTanks, "Mission4WaveTanks"},
+        {&Mission4WaveHelicopters, "Mission4WaveHelicopters"},
+        {&M5enemyPlane1, "M5enemyPlane1"},
+        {&M5enemyPlane2, "M5enemyPlane2"},
+        {&M5enemyPlane3, "M5enemyPlane3"},
+        {&M5barrel, "M5barrel"},
+        {&M6EnemyVechiclesCollection, "M6EnemyVechiclesCollection"},
+    };
+    for (const auto& [object, field] : hiddenUnits)
+        setActiveIfSet(*object, false, field);
+}
+
+void Scene1Manager::loadInventory() {
+    platform::SettingsStore* store = engine().store();
+    if (!store)
+        spdlog::error("DIRECTOR: start-up: no settings store; the inventory starts empty");
+    const auto readInt = [store](std::string_view key) { return store ? store->getInt(key) : 0; };
+    const auto show = [](const platform::Ref<platform::Text>& label, int count) {
+        if (label)
+            label->text = std::to_string(count);
+    };
+    inventoryCurrentMission = readInt(progression::kCurrentMission);
+    inventoryPlayerScore = readInt(progression::kPlayerScore);
+    show(playerScoreText, inventoryPlayerScore);
+    inventoryPlayerMoney = readInt(progression::kPlayerMoney);
+    show(playerMoneyText, inventoryPlayerMoney);
+    inventoryPlayerBullets = readInt(progression::kPlayerBullets);
+    show(playerBulletsCountText, inventoryPlayerBullets);
+    inventoryPlayerCommonBombs = readInt(progression::kPlayerCommonBombs);
+    show(playerCommonBombsCountText, inventoryPlayerCommonBombs);
+    inventoryPlayerRank = store ? store->getString(progression::kPlayerRank) : std::string();
+    inventoryUnlockedMissions = readInt(progression::kUnlockedMissions);
+    inventoryPlayerTesla = readInt(progression::kPlayerTesla);
+    show(playerTeslaCountText, inventoryPlayerTesla);
+    inventoryPlayerTeplo = readInt(progression::kPlayerTeplo);
+    show(playerTeploCountText, inventoryPlayerTeplo);
+}
+
+void Scene1Manager::offerDailyGift() {
+    // The gift comes on the first battle of the day after a day of play: a second start on the same
+    // day finds today's date, a longer gap finds an older one.
+    platform::SettingsStore* store = engine().store();
+    const platform::LocalDateTime today = engine().device().now();
+    std::string last = store ? store->getString(progression::kLastDatePlayed) : std::string();
+    if (last.empty())
+        last = progression::dateText(today);
+    const std::optional<platform::LocalDateTime> lastPlayed = progression::parseDateText(last);
+    if (!lastPlayed) {
+        spdlog::debug("String '{}' was not recognized as a valid date.", last);
+        return;
+    }
+    if (lastPlayed->daysSinceEpoch() == today.daysSinceEpoch() - 1) {
+        pauseGame();
+        setActiveIfSet(panelGiftMoney100, true, "panelGiftMoney100");
+    }
+}
+
+void Scene1Manager::requestAdverts() {
+    // The network follows the text language; the banner comes from Yandex in both.
+    if (gameLanguage == GameLanguage::ENG) {
+        const platform::Ref<Scene1Manager> self(this);
+        services::adNetwork(kGoogle).initialize([self](const std::string& status) {
+            Scene1Manager* director = self.get();
+            if (!director)
+                return; // the scene went before the network was ready
+            spdlog::debug("GOOGLE_ADS initialized successfuly: {}", status);
+            director->RequestRewardedAdGoogle();
+            director->RequestInterstitialGoogle();
+        });
+    } else {
+        RequestRewardedAdYandex();
+        RequestInterstitialYandex();
+    }
+    RequestBannerYandex();
+}
+
+void Scene1Manager::RequestRewardedAdYandex() {
+    services::adNetwork(kYandex).requestRewarded(adUnitIdRewardedYandex);
+    spdlog::debug("YANDEX: Rewarded Ad is requested");
+}
+
+void Scene1Manager::RequestInterstitialYandex() {
+    services::adNetwork(kYandex).requestInterstitial(adUnitIdInterstitialYandex);
+}
+
+void Scene1Manager::RequestBannerYandex() {
+    services::adNetwork(kYandex).requestBanner(adUnitIdBannerYandex);
+}
+
+void Scene1Manager::RequestRewardedAdGoogle() {
+    services::adNetwork(kGoogle).requestRewarded(adUnitIdRewardedGoogle);
+}
+
+void Scene1Manager::RequestInterstitialGoogle() {
+    spdlog::debug("Loading the interstitial ad.");
+    services::adNetwork(kGoogle).requestInterstitial(adUnitIdInterstitialGoogle);
+}
+
+// ---- the first two states ------------------------------------------------------------------------------
+
+void Scene1Manager::onSceneStarted() {
+    // A stored mission of 0 means the game was never started: play mission 1.
+    if (inventoryCurrentMission == 0) {
+        inventoryCurrentMission = 1;
+        if (platform::SettingsStore* store = engine().store()) {
+            store->setInt(progression::kCurrentMission, 1);
+            store->save();
+        }
+    }
+    gameStatus = GameStatus::START_Begin;
+}
+
+void Scene1Manager::onStartBegin() {
+    static constexpr GameStatus kIntroOfMission[] = {
+        GameStatus::INTRO_MISSION1_Begin,
+        GameStatus::INTRO_MISSION2_Begin,
+        GameStatus::INTRO_MISSION3_Begin,
+        GameStatus::INTRO_MISSION4_WAVE1_Begin,
+        GameStatus::INTRO_MISSION5_ANIMATION1_Begin,
+        GameStatus::INTRO_MISSION6_Begin,
+        GameStatus::INTRO_MISSION7_Begin,
+        GameStatus::INTRO_MISSION8_Begin,
+        GameStatus::INTRO_MISSION9_Begin,
+        GameStatus::INTRO_MISSION10_Begin,
+    };
+    // Any other mission number waits here, with no intro.
+    if (inventoryCurrentMission >= 1 && inventoryCurrentMission <= progression::kMissionCount)
+        gameStatus = kIntroOfMission[inventoryCurrentMission - 1];
+}
+
+} // namespace battle

@@ -1,0 +1,24 @@
+#include "battle/BattleTypes.h"
+
+#include "battle/ClosePanelDarkOut.h"
+#include "battle/LevelMenuUIHandler.h"
+#include "battle/Scene1Manager.h"
+#include "platform/Reflection.h"
+
+namespace battle {
+
+void registerBattleTypes() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    auto& registry = platform::Registry::instance();
+    registry.add<Scene1Manager>();
+    registry.add<ClosePanelDarkOut>();
+    registry.add<LevelMenuUIHandler>();
+
+    Scene1Manager::setHandler(GameStatus::SCENE_STARTED, [](Scene1Manager& m) { m.onSceneStarted(); });
+    Scene1Manager::setHandler(GameStatus::START_Begin, [](Scene1Manager& m) { m.onStartBegin(); });
+}
+
+} // namespace battle

@@ -1,0 +1,52 @@
+#include "services/AdNetwork.h"
+
+#include <map>
+#include <spdlog/spdlog.h>
+
+namespace services {
+
+namespace {
+std::map<std::string, std::unique_ptr<AdNetwork>, std::less<>>& networks() {
+    static std::map<std::string, std::unique_ptr<AdNetwork>, std::less<>> all;
+    return all;
+}
+} // namespace
+
+std::string_view adKindName(AdKind kind) {
+    switch (kind) {
+    case AdKind::Rewarded:
+        return "rewarded";
+    case AdKind::Interstitial:
+        return "interstitial";
+    case AdKind::Banner:
+        return "banner";
+    }
+    return "?";
+}
+
+void LocalAdNetwork::initialize(std::function<void(const std::string& status)> done) {
+    spdlog::info("ADS: {} initialised (local stand-in)", name());
+    if (done)
+        done("local stand-in ready");
+}
+
+void LocalAdNetwork::logRequest(AdKind kind, const std::string& adUnitId) const {
+    spdlog::info("ADS: {} {} requested (unit {})", name(), adKindName(kind), adUnitId);
+}
+
+AdNetwork& adNetwork(std::string_view name) {
+    auto& all = networks();
+    auto it = all.find(name);
+    if (it == all.end())
+        it = all.emplace(std::string(name), std::make_unique<LocalAdNetwork>(std::string(name))).first;
+    return *it->second;
+}
+
+void setAdNetwork(std::string_view name, std::unique_ptr<AdNetwork> network) {
+    auto& all = networks();
+    if (!network)
+        network = std::make_unique<LocalAdNetwork>(std::string(name));
+    all.insert_or_assign(std::string(name), std::move(network));
+}
+
+} // namespace services
