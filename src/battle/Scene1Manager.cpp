@@ -362,6 +362,8 @@ void Scene1Manager::reflect(platform::TypeBuilder<Scene1Manager>& t) {
     t.field("text2M4TeslaCount", &Scene1Manager::text2M4TeslaCount);
     t.field("textShareLinkOrViewAd", &Scene1Manager::textShareLinkOrViewAd);
     t.field("PanelBonusMissionText", &Scene1Manager::PanelBonusMissionText);
+    // The scene provides every object the director names; a scene that leaves one out fails to load.
+    t.requireReferences();
 
     t.op("setState_INTRO_MISSION1_End", &Scene1Manager::setState_INTRO_MISSION1_End);
     t.op("setState_INTRO_MISSION2_End", &Scene1Manager::setState_INTRO_MISSION2_End);

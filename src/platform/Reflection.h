@@ -246,6 +246,7 @@ struct FieldInfo {
     std::function<json(const Component&)> write;
     std::function<void(const Component& from, Component& to)> copy;
     std::function<void(Component&, const Remapper&)> remap; // empty for values without references
+    bool required = false; // a reference the scene must set: a scene that leaves it out (or null) fails to load
 };
 
 using Operation = std::function<void(Component&)>;
@@ -338,6 +339,22 @@ public:
             (static_cast<T&>(to).*setter)((static_cast<const T&>(from).*getter)());
         };
         add(std::move(f));
+        return *this;
+    }
+
+    // Marks the field declared last as a reference the scene file must set.
+    TypeBuilder& required() {
+        if (!info_.fields.empty())
+            info_.fields.back().required = true;
+        return *this;
+    }
+
+    // Marks every single-reference field declared so far as required (a director whose scene
+    // must provide each object it names).
+    TypeBuilder& requireReferences() {
+        for (FieldInfo& f : info_.fields)
+            if (f.kind == FieldTraits<Ref<SceneObject>>::kind || f.kind == FieldTraits<Ref<Component>>::kind)
+                f.required = true;
         return *this;
     }
 

@@ -241,6 +241,7 @@ bool ContentReader::readScene(std::string_view name, ObjectTree& out) {
     FileState fs{*doc, out, 0};
     readObjectsFile(fs, root);
     runChecks();
+    checkRequired(out);
     return errors_.empty();
 }
 
@@ -674,6 +675,23 @@ void ContentReader::overrideComponent(FileState& fs, const json& j, const TypeIn
 }
 
 // ---- field values ------------------------------------------------------------------------------------
+
+void ContentReader::checkRequired(const ObjectTree& tree) {
+    for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+        const PlannedObject& n = tree.nodes[i];
+        for (const PlannedComponent& c : n.components)
+            for (const FieldInfo& f : c.type->fields) {
+                if (!f.required)
+                    continue;
+                const bool set = std::any_of(c.values.begin(), c.values.end(), [&](const PlannedValue& v) {
+                    return v.field->name == f.name && !v.value->is_null();
+                });
+                if (!set)
+                    errors_.push_back({n.source->file, tree.pathOf(static_cast<std::int32_t>(i)),
+                                       c.type->name + "." + f.name, "required reference is not set"});
+            }
+    }
+}
 
 void ContentReader::runChecks() {
     CheckingResolver resolver(*this);

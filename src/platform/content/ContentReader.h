@@ -81,6 +81,8 @@ private:
     void overrideComponent(FileState& fs, const json& j, const TypeInfo& type, std::int32_t node,
                            std::int32_t reportNode, const std::string& path, const std::string& key);
     void runChecks();
+    // Every field a type marks required must have a non-null value in the tree.
+    void checkRequired(const ObjectTree& tree);
 
     std::filesystem::path contentDir_;         // content/ of the game
     ScratchProvider scratch_;                  // components to check values with

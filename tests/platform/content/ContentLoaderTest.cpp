@@ -91,6 +91,13 @@ struct Probe : Component {
     }
 };
 
+// A reference the scene must set.
+struct Needy : Component {
+    static constexpr const char* typeName = "ContentNeedy";
+    static void reflect(TypeBuilder<Needy>& t) { t.field("target", &Needy::target).required(); }
+    Ref<SceneObject> target;
+};
+
 const std::filesystem::path kData = std::filesystem::path(SKYTURN_TEST_DATA_DIR) / "content";
 
 void registerTestTypes() {
@@ -98,6 +105,7 @@ void registerTestTypes() {
     Registry::instance().add<HeavyTarget, Target>();
     Registry::instance().add<Other>();
     Registry::instance().add<Probe>();
+    Registry::instance().add<Needy>();
 }
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -385,6 +393,12 @@ const BadCase kBadCases[] = {
        R"({"prefab": "P", "root": {"name": "P", "components": [{"type": "ContentTarget"}]}})"},
       {"scenes/S.json", sceneWith(R"({"prefab": "P", "override": {"ContentTarget": {"armour": 2}}})")}},
      {"scenes/S.json", "P", "override.ContentTarget.armour", "unknown field 'armour' of ContentTarget"}},
+    {"required reference left out",
+     {{"scenes/S.json", sceneWith(R"({"name": "A", "components": [{"type": "ContentNeedy"}]})")}},
+     {"scenes/S.json", "A", "ContentNeedy.target", "required reference is not set"}},
+    {"required reference set to null",
+     {{"scenes/S.json", sceneWith(R"({"name": "A", "components": [{"type": "ContentNeedy", "target": null}]})")}},
+     {"scenes/S.json", "A", "ContentNeedy.target", "required reference is not set"}},
     {"problem inside a prefab file",
      {{"prefabs/P.json",
        R"({"prefab": "P", "root": {"name": "P", "components": [{"type": "ContentTarget", "armor": "thick"}]}})"},
