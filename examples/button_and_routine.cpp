@@ -6,10 +6,10 @@
 #include "game/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/Routine.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/input/Input.h"
 #include "platform/ui/UiRect.h"
 
 #include <cstdio>
@@ -20,7 +20,9 @@ struct Launcher : Component {
     static constexpr const char* typeName = "ExampleLauncher";
     // Fields and operations by name: scene files fill the fields, buttons and delayed calls run the
     // operations.
-    static void reflect(TypeBuilder<Launcher>& t) { t.field("count", &Launcher::count).op("launch", &Launcher::launch); }
+    static void reflect(TypeBuilder<Launcher>& t) {
+        t.field("count", &Launcher::count).op("launch", &Launcher::launch);
+    }
     int count = 3; // seconds of countdown
     bool launched = false;
 

@@ -79,8 +79,8 @@ int run(int argc, char** argv) {
         }
         // Scripts speak of mouse and touch separately; only the desktop lets the mouse act as a finger.
         game.engine().input().setMouseAsTouch(false);
-        stats = host::HeadlessHost(game.engine()).run(host::HeadlessHost::frameBudget(options),
-                                                      scripted ? &script : nullptr);
+        stats = host::HeadlessHost(game.engine())
+                    .run(host::HeadlessHost::frameBudget(options), scripted ? &script : nullptr);
         if (!stats.error.empty())
             exitCode = host::GameSetup::kBadInput;
     }

@@ -146,8 +146,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     app.add_option("--window", window, "Window size WxH (default: 1280x720)")->type_name("WxH");
     app.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
     app.add_option("--content", content, "Folder of the game's content")->type_name("DIR");
-    app.add_option("--input", input, "Headless: play this input script (JSON Lines)")->type_name("SCRIPT.jsonl");
-    app.add_flag("--report-objects", o.reportObjects, "The report lists the active objects with their positions");
+    app.add_option("--input", input, "Headless: play this input script (JSON Lines)")
+        ->type_name("SCRIPT.jsonl");
+    app.add_flag("--report-objects", o.reportObjects,
+                 "The report lists the active objects with their positions");
     app.add_flag("--version", version, "Print the version and exit");
 
     std::vector<const char*> argv{"skyturn"};

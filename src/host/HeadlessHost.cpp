@@ -32,4 +32,3 @@ RunStats HeadlessHost::run(std::uint64_t frames, InputScript* script) {
 }
 
 } // namespace host
-

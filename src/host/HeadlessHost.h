@@ -17,10 +17,10 @@ namespace host {
 class InputScript;
 
 struct RunStats {
-    std::uint64_t frames = 0; // frames run
-    double wallSeconds = 0;   // real time they took
+    std::uint64_t frames = 0;                              // frames run
+    double wallSeconds = 0;                                // real time they took
     nlohmann::json pendingInput = nlohmann::json::array(); // script events that never ran
-    std::string error;        // why the run stopped early (an input event that failed); empty: it did not
+    std::string error; // why the run stopped early (an input event that failed); empty: it did not
 };
 
 class HeadlessHost {

@@ -57,8 +57,8 @@ bool parseEvent(const nlohmann::json& j, ScriptEvent& e, std::string& error) {
         return error = "an event needs exactly one of tap, click, button, slider, touch, key", false;
 
     for (const auto& [key, value] : j.items()) {
-        static const char* known[] = {"t", "after", "tap", "click", "button", "slider", "touch", "key", "value",
-                                      "phase", "with"};
+        static const char* known[] = {"t",     "after", "tap",   "click", "button", "slider",
+                                      "touch", "key",   "value", "phase", "with"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
             std::end(known))
             return error = "unknown key '" + key + "'", false;
@@ -119,7 +119,9 @@ std::optional<glm::vec2> controlPosition(const platform::SceneObject& o) {
 
 } // namespace
 
-void InputScript::setStateProbe(StateProbe probe) { stateProbe() = std::move(probe); }
+void InputScript::setStateProbe(StateProbe probe) {
+    stateProbe() = std::move(probe);
+}
 
 bool InputScript::load(const std::filesystem::path& file, InputScript& out, std::string& error) {
     std::ifstream in(file, std::ios::binary);
@@ -132,7 +134,8 @@ bool InputScript::load(const std::filesystem::path& file, InputScript& out, std:
     return parse(text.str(), file.string(), out, error);
 }
 
-bool InputScript::parse(const std::string& text, const std::string& fileName, InputScript& out, std::string& error) {
+bool InputScript::parse(const std::string& text, const std::string& fileName, InputScript& out,
+                        std::string& error) {
     out = InputScript();
     out.fileName_ = fileName;
     std::istringstream lines(text);
@@ -196,8 +199,10 @@ bool InputScript::start(const ScriptEvent& e, platform::Engine& engine, std::str
         spdlog::info("INPUT: line {}: tap '{}' at ({:.0f}, {:.0f}){}", e.line, e.target, p.x, p.y,
                      e.mouse ? " with the mouse" : "");
         if (e.mouse) {
-            steps_.push_back([p](platform::Engine& en) { en.input().mouseButton(platform::kMouseLeft, true, p); });
-            steps_.push_back([p](platform::Engine& en) { en.input().mouseButton(platform::kMouseLeft, false, p); });
+            steps_.push_back(
+                [p](platform::Engine& en) { en.input().mouseButton(platform::kMouseLeft, true, p); });
+            steps_.push_back(
+                [p](platform::Engine& en) { en.input().mouseButton(platform::kMouseLeft, false, p); });
         } else {
             pressAndRelease(p);
         }
@@ -252,7 +257,8 @@ bool InputScript::start(const ScriptEvent& e, platform::Engine& engine, std::str
         const glm::vec2 from = at(slider->value()), to = at(e.value);
         spdlog::info("INPUT: line {}: drag '{}' to {}", e.line, e.target, e.value);
         steps_.push_back([from](platform::Engine& en) { en.input().pointerDown(kFinger, from); });
-        steps_.push_back([from, to](platform::Engine& en) { en.input().pointerMoved(kFinger, (from + to) * 0.5f); });
+        steps_.push_back(
+            [from, to](platform::Engine& en) { en.input().pointerMoved(kFinger, (from + to) * 0.5f); });
         steps_.push_back([to](platform::Engine& en) { en.input().pointerMoved(kFinger, to); });
         steps_.push_back([to](platform::Engine& en) { en.input().pointerUp(kFinger, to); });
         return true;

@@ -33,16 +33,16 @@ namespace host {
 
 struct ScriptEvent {
     enum class Kind { Tap, Click, Button, Slider, Touch, Key };
-    int line = 0;                     // line in the script file, from 1
-    std::string source;               // the line as written, for messages and the report
-    std::optional<double> t;          // game seconds since the scene started
-    std::string after;                // or: the director state to wait for
+    int line = 0;            // line in the script file, from 1
+    std::string source;      // the line as written, for messages and the report
+    std::optional<double> t; // game seconds since the scene started
+    std::string after;       // or: the director state to wait for
     Kind kind = Kind::Tap;
-    std::string target;               // object, control, operation, slider or key name
-    float value = 0;                  // slider value
-    bool mouse = false;               // tap with the left mouse button instead of a finger
-    std::vector<glm::vec2> points;    // raw touch positions, one per finger
-    std::string phase;                // raw touch phase: began, moved, ended, canceled
+    std::string target;            // object, control, operation, slider or key name
+    float value = 0;               // slider value
+    bool mouse = false;            // tap with the left mouse button instead of a finger
+    std::vector<glm::vec2> points; // raw touch positions, one per finger
+    std::string phase;             // raw touch phase: began, moved, ended, canceled
 };
 
 class InputScript {
@@ -54,7 +54,8 @@ public:
 
     // Reads and checks the whole file; false with "FILE:LINE: what is wrong" on the first bad line.
     static bool load(const std::filesystem::path& file, InputScript& out, std::string& error);
-    static bool parse(const std::string& text, const std::string& fileName, InputScript& out, std::string& error);
+    static bool parse(const std::string& text, const std::string& fileName, InputScript& out,
+                      std::string& error);
 
     // Feeds the input of the events that are due, one pointer step per frame. Runs before each frame.
     // False with "FILE:LINE: what is wrong" when an event cannot be carried out.

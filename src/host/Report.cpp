@@ -17,10 +17,9 @@ namespace host {
 
 namespace {
 
-constexpr const char* kBuiltInFields[] = {"scene",     "frames",     "physicsSteps", "gameTime",
-                                          "wallSeconds", "seed",     "exitCode",     "inventory",
-                                          "log",       "liveCamera", "uiPanels",     "pendingInput",
-                                          "objects"};
+constexpr const char* kBuiltInFields[] = {
+    "scene",     "frames", "physicsSteps", "gameTime", "wallSeconds",  "seed",   "exitCode",
+    "inventory", "log",    "liveCamera",   "uiPanels", "pendingInput", "objects"};
 
 bool isBuiltIn(std::string_view name) {
     return std::any_of(std::begin(kBuiltInFields), std::end(kBuiltInFields),

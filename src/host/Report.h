@@ -36,14 +36,14 @@ private:
 
 // What only the host knows about a run.
 struct RunSummary {
-    std::uint64_t frames = 0; // frames the host ran
-    double wallSeconds = 0;   // real time the frames took
-    std::uint64_t seed = 0;   // what the shared random generator was seeded with
-    int exitCode = 0;         // what the process exits with
-    std::size_t warnings = 0; // log lines at warning level
-    std::size_t errors = 0;   // log lines at error level or above
+    std::uint64_t frames = 0;                              // frames the host ran
+    double wallSeconds = 0;                                // real time the frames took
+    std::uint64_t seed = 0;                                // what the shared random generator was seeded with
+    int exitCode = 0;                                      // what the process exits with
+    std::size_t warnings = 0;                              // log lines at warning level
+    std::size_t errors = 0;                                // log lines at error level or above
     nlohmann::json pendingInput = nlohmann::json::array(); // input script events that never ran
-    bool listObjects = false; // --report-objects: add the active objects
+    bool listObjects = false;                              // --report-objects: add the active objects
 };
 
 class Report {

@@ -82,10 +82,10 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enableSent_ = false;      // onEnable delivered, onDisable not yet
+    bool enableSent_ = false; // onEnable delivered, onDisable not yet
     bool startQueued_ = false;
     bool destroyRequested_ = false;
-    bool destroyed_ = false;       // onDestroy delivered
+    bool destroyed_ = false; // onDestroy delivered
 };
 
 } // namespace platform

@@ -9,7 +9,9 @@
 namespace platform {
 
 namespace {
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 int daysInMonth(int y, int m) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && isLeap(y) ? 29 : days[m - 1];
@@ -20,12 +22,15 @@ double steadySeconds() {
 }
 } // namespace
 
-std::string LocalDateTime::isoDate() const { return fmt::format("{:04}-{:02}-{:02}", year, month, day); }
+std::string LocalDateTime::isoDate() const {
+    return fmt::format("{:04}-{:02}-{:02}", year, month, day);
+}
 
 std::optional<LocalDateTime> LocalDateTime::parse(const std::string& text) {
     LocalDateTime d;
     int consumed = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &d.year, &d.month, &d.day, &consumed) != 3 || consumed != 10)
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &d.year, &d.month, &d.day, &consumed) != 3 ||
+        consumed != 10)
         return std::nullopt;
     if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > daysInMonth(d.year, d.month))
         return std::nullopt;

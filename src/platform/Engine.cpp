@@ -36,11 +36,12 @@ constexpr std::size_t kAsyncObjectsPerFrame = 64;
 } // namespace
 
 Engine::Engine(Options options)
-    : options_(std::move(options)), scene_(std::make_unique<Scene>(*this)), assets_(std::make_unique<Scene>(*this)),
-      content_(std::make_unique<ContentLoader>(*this, options_.contentDir)), input_(std::make_unique<Input>()),
-      physics_(std::make_unique<PhysicsWorld>(*this)), animation_(std::make_unique<AnimationSystem>(*this)),
-      cameras_(std::make_unique<CameraSystem>(*this)), ui_(std::make_unique<UiSystem>(*this)),
-      audio_(std::make_unique<AudioSystem>(*this)) {
+    : options_(std::move(options)), scene_(std::make_unique<Scene>(*this)),
+      assets_(std::make_unique<Scene>(*this)),
+      content_(std::make_unique<ContentLoader>(*this, options_.contentDir)),
+      input_(std::make_unique<Input>()), physics_(std::make_unique<PhysicsWorld>(*this)),
+      animation_(std::make_unique<AnimationSystem>(*this)), cameras_(std::make_unique<CameraSystem>(*this)),
+      ui_(std::make_unique<UiSystem>(*this)), audio_(std::make_unique<AudioSystem>(*this)) {
     soundDirs_.push_back(options_.contentDir / "sounds");
     soundDirs_.insert(soundDirs_.end(), options_.extraSoundDirs.begin(), options_.extraSoundDirs.end());
 }
@@ -58,7 +59,9 @@ Engine::~Engine() {
     routines_.clear();
 }
 
-void Engine::setStore(std::unique_ptr<SettingsStore> store) { store_ = std::move(store); }
+void Engine::setStore(std::unique_ptr<SettingsStore> store) {
+    store_ = std::move(store);
+}
 
 // ---- the frame ----------------------------------------------------------------------------------------
 
@@ -165,8 +168,8 @@ void Engine::invoke(Component& target, std::string_view operation, float delaySe
 void Engine::invokeRepeating(Component& target, std::string_view operation, float delaySeconds,
                              float repeatSeconds) {
     if (!target.typeInfo() || !target.typeInfo()->operation(operation)) {
-        spdlog::error("ENGINE: '{}' ({}) has no operation '{}' to call later", target.name(), target.typeName(),
-                      operation);
+        spdlog::error("ENGINE: '{}' ({}) has no operation '{}' to call later", target.name(),
+                      target.typeName(), operation);
         return;
     }
     invocations_.push_back({Ref<Component>(&target), std::string(operation),
@@ -204,15 +207,17 @@ void Engine::runInvokes() {
         } else
             ++it;
     }
-    std::sort(due.begin(), due.end(),
-              [](const Invocation& a, const Invocation& b) { return std::tie(a.due, a.order) < std::tie(b.due, b.order); });
+    std::sort(due.begin(), due.end(), [](const Invocation& a, const Invocation& b) {
+        return std::tie(a.due, a.order) < std::tie(b.due, b.order);
+    });
     for (Invocation& call : due) {
         Component* c = call.target.get();
         if (!c || c->destroyRequested())
             continue;
         if (call.repeat > 0) {
             // Re-armed before the call, so that the call can cancel itself.
-            invocations_.push_back({call.target, call.operation, call.due + call.repeat, call.repeat, call.order});
+            invocations_.push_back(
+                {call.target, call.operation, call.due + call.repeat, call.repeat, call.order});
         }
         c->callOperation(call.operation);
     }
@@ -246,8 +251,8 @@ void Engine::stopRoutinesOf(Component& owner) {
 }
 
 std::size_t Engine::runningRoutineCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.stopped && e.handle; }));
+    return static_cast<std::size_t>(std::count_if(
+        routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.stopped && e.handle; }));
 }
 
 void Engine::destroyRoutine(RoutineEntry& e) {
@@ -279,8 +284,8 @@ bool Engine::resumeRoutine(std::size_t index) {
             try {
                 std::rethrow_exception(h.promise().error);
             } catch (const std::exception& ex) {
-                spdlog::error("ENGINE: a routine of '{}' failed: {}", e.owner ? e.owner->name() : std::string("?"),
-                              ex.what());
+                spdlog::error("ENGINE: a routine of '{}' failed: {}",
+                              e.owner ? e.owner->name() : std::string("?"), ex.what());
             } catch (...) {
                 spdlog::error("ENGINE: a routine failed");
             }

@@ -83,7 +83,8 @@ public:
 
     // ---- delayed calls, by operation name, in game time ----
     void invoke(Component& target, std::string_view operation, float delaySeconds);
-    void invokeRepeating(Component& target, std::string_view operation, float delaySeconds, float repeatSeconds);
+    void invokeRepeating(Component& target, std::string_view operation, float delaySeconds,
+                         float repeatSeconds);
     void cancelInvoke(Component& target, std::string_view operation);
     void cancelInvoke(Component& target);
     bool isInvoking(const Component& target, std::string_view operation) const;

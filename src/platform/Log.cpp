@@ -8,8 +8,8 @@ namespace platform {
 
 bool parseLogLevel(const std::string& name, spdlog::level::level_enum& out) {
     static const std::pair<const char*, spdlog::level::level_enum> levels[] = {
-        {"trace", spdlog::level::trace}, {"debug", spdlog::level::debug}, {"info", spdlog::level::info},
-        {"warning", spdlog::level::warn}, {"warn", spdlog::level::warn}, {"error", spdlog::level::err},
+        {"trace", spdlog::level::trace},  {"debug", spdlog::level::debug}, {"info", spdlog::level::info},
+        {"warning", spdlog::level::warn}, {"warn", spdlog::level::warn},   {"error", spdlog::level::err},
         {"off", spdlog::level::off}};
     for (const auto& [n, l] : levels)
         if (name == n)
@@ -51,8 +51,9 @@ bool CaptureSink::contains(std::string_view text) const {
 }
 
 std::size_t CaptureSink::count(std::string_view text) const {
-    return static_cast<std::size_t>(std::count_if(
-        lines_.begin(), lines_.end(), [text](const LogLine& l) { return l.text.find(text) != std::string::npos; }));
+    return static_cast<std::size_t>(std::count_if(lines_.begin(), lines_.end(), [text](const LogLine& l) {
+        return l.text.find(text) != std::string::npos;
+    }));
 }
 
 LogCapture::LogCapture() : sink_(std::make_shared<CaptureSink>()) {

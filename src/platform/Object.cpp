@@ -44,8 +44,12 @@ void deadRefAccess(const char* typeName) {
 
 } // namespace detail
 
-Object::Object() { index_ = detail::HandleTable::instance().add(this, generation_); }
+Object::Object() {
+    index_ = detail::HandleTable::instance().add(this, generation_);
+}
 
-Object::~Object() { detail::HandleTable::instance().remove(index_); }
+Object::~Object() {
+    detail::HandleTable::instance().remove(index_);
+}
 
 } // namespace platform

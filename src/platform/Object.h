@@ -69,8 +69,7 @@ public:
     }
     Ref(const T& target) : Ref(&target) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const {
         Object* o = detail::HandleTable::instance().lookup(index_, generation_);

@@ -44,7 +44,9 @@ json writeObjectRef(const Object* o) {
     return nullptr;
 }
 
-const TypeInfo* typeInfoOf(std::type_index t) { return Registry::instance().find(t); }
+const TypeInfo* typeInfoOf(std::type_index t) {
+    return Registry::instance().find(t);
+}
 
 } // namespace detail
 

@@ -39,8 +39,9 @@ public:
     virtual bool resolveObject(const json& value, Ref<SceneObject>& out, std::string& error) const = 0;
     // wanted: the component type the field holds (nullptr: any). requiredOperation: when not empty,
     // the component found must have that operation.
-    virtual bool resolveComponent(const json& value, const TypeInfo* wanted, std::string_view requiredOperation,
-                                  Ref<Component>& out, std::string& error) const = 0;
+    virtual bool resolveComponent(const json& value, const TypeInfo* wanted,
+                                  std::string_view requiredOperation, Ref<Component>& out,
+                                  std::string& error) const = 0;
 };
 
 // Maps an object of a copied tree to its copy (or returns it unchanged when it is outside the tree).
@@ -141,7 +142,9 @@ template <> struct FieldTraits<std::string> {
 };
 
 template <int N> struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
-    static constexpr const char* kind = N == 2 ? "array of 2 numbers" : N == 3 ? "array of 3 numbers" : "array of 4 numbers";
+    static constexpr const char* kind = N == 2   ? "array of 2 numbers"
+                                        : N == 3 ? "array of 3 numbers"
+                                                 : "array of 4 numbers";
     using V = glm::vec<N, float, glm::defaultp>;
     static bool read(const json& v, V& out, const RefResolver&, std::string& err) {
         float f[4];
@@ -233,7 +236,7 @@ template <class V> struct FieldTraits<std::vector<V>> {
         return a;
     }
     static void remap(std::vector<V>& v, const Remapper& m) {
-        if constexpr (requires(V& x) { FieldTraits<V>::remap(x, m); })
+        if constexpr (requires(V & x) { FieldTraits<V>::remap(x, m); })
             for (V& x : v)
                 FieldTraits<V>::remap(x, m);
     }
@@ -246,7 +249,8 @@ struct FieldInfo {
     std::function<json(const Component&)> write;
     std::function<void(const Component& from, Component& to)> copy;
     std::function<void(Component&, const Remapper&)> remap; // empty for values without references
-    bool required = false; // a reference the scene must set: a scene that leaves it out (or null) fails to load
+    bool required =
+        false; // a reference the scene must set: a scene that leaves it out (or null) fails to load
 };
 
 using Operation = std::function<void(Component&)>;
@@ -261,7 +265,9 @@ enum CallbackMask : unsigned {
 
 // T's update() is Component's own: T neither overrides it nor hides it without `using`.
 template <class T>
-concept KeepsComponentUpdate = requires { std::type_identity_t<void (Component::*)()>{&T::update}; };
+concept KeepsComponentUpdate = requires {
+    std::type_identity_t<void (Component::*)()>{&T::update};
+};
 
 template <class T> constexpr unsigned callbackMaskOf() {
     // &T::update names Component's own function unless T (or a base between) overrides it.
@@ -294,8 +300,7 @@ public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class V, class B>
-        requires std::is_base_of_v<B, T>
-    TypeBuilder& field(std::string name, V B::*member) {
+    requires std::is_base_of_v<B, T> TypeBuilder& field(std::string name, V B::*member) {
         using Tr = FieldTraits<V>;
         FieldInfo f;
         f.name = std::move(name);
@@ -311,7 +316,7 @@ public:
         f.copy = [member](const Component& from, Component& to) {
             static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
         };
-        if constexpr (requires(V& x, const Remapper& m) { Tr::remap(x, m); })
+        if constexpr (requires(V & x, const Remapper& m) { Tr::remap(x, m); })
             f.remap = [member](Component& c, const Remapper& m) { Tr::remap(static_cast<T&>(c).*member, m); };
         add(std::move(f));
         return *this;
@@ -320,8 +325,8 @@ public:
     // A field read and written through accessors, for values whose change must take effect
     // elsewhere (a body's mass, a collider's size).
     template <class V, class B, class S>
-        requires std::is_base_of_v<B, T>
-    TypeBuilder& property(std::string name, V (B::*getter)() const, void (S::*setter)(V)) {
+    requires std::is_base_of_v<B, T> TypeBuilder& property(std::string name, V (B::*getter)() const,
+                                                           void (S::*setter)(V)) {
         using Tr = FieldTraits<std::remove_cvref_t<V>>;
         using Plain = std::remove_cvref_t<V>;
         FieldInfo f;
@@ -359,8 +364,7 @@ public:
     }
 
     template <class B>
-        requires std::is_base_of_v<B, T>
-    TypeBuilder& op(std::string name, void (B::*fn)()) {
+    requires std::is_base_of_v<B, T> TypeBuilder& op(std::string name, void (B::*fn)()) {
         info_.operations[std::move(name)] = [fn](Component& c) { (static_cast<T&>(c).*fn)(); };
         return *this;
     }
@@ -379,10 +383,10 @@ private:
 
 template <class T>
 concept Reflectable = std::is_base_of_v<Component, T> && std::is_default_constructible_v<T> &&
-                      requires(TypeBuilder<T>& b) {
-                          { T::typeName } -> std::convertible_to<std::string_view>;
-                          T::reflect(b);
-                      };
+    requires(TypeBuilder<T>& b) {
+    { T::typeName } -> std::convertible_to<std::string_view>;
+    T::reflect(b);
+};
 
 class Registry {
 public:

@@ -30,8 +30,8 @@ public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
         double seconds = 0;
-        Handle child;          // owned while this routine waits for it
-        Handle parent;         // set on a child routine
+        Handle child;  // owned while this routine waits for it
+        Handle parent; // set on a child routine
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -89,10 +89,16 @@ struct WaitSeconds {
 };
 
 // Waits this many seconds of game time.
-inline WaitSeconds wait(double seconds) { return {seconds}; }
+inline WaitSeconds wait(double seconds) {
+    return {seconds};
+}
 // Waits this many seconds of real time (goes on while the game is paused).
-inline WaitSeconds waitRealtime(double seconds) { return {seconds, Routine::WaitKind::RealSeconds}; }
+inline WaitSeconds waitRealtime(double seconds) {
+    return {seconds, Routine::WaitKind::RealSeconds};
+}
 // Waits until the next frame.
-inline WaitSeconds nextFrame() { return {0, Routine::WaitKind::NextFrame}; }
+inline WaitSeconds nextFrame() {
+    return {0, Routine::WaitKind::NextFrame};
+}
 
 } // namespace platform

@@ -10,7 +10,9 @@ namespace platform {
 
 Scene::Scene(Engine& engine) : engine_(engine) {}
 
-Scene::~Scene() { clearAll(); }
+Scene::~Scene() {
+    clearAll();
+}
 
 SceneObject& Scene::createObject(std::string name, Transform* parent) {
     SceneObject& o = createDormantObject(std::move(name), parent);
@@ -129,8 +131,8 @@ SceneObject& Scene::instantiate(const SceneObject& original, Transform* parent) 
     return instantiate(original, original.transform().position(), original.transform().rotation(), parent);
 }
 
-SceneObject& Scene::instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
-                                Transform* parent) {
+SceneObject& Scene::instantiate(const SceneObject& original, const glm::vec3& position,
+                                const glm::quat& rotation, Transform* parent) {
     std::vector<std::pair<const Object*, Object*>> map;
     // Place before waking so that awake already sees the final pose.
     SceneObject& root = [&]() -> SceneObject& {
@@ -202,7 +204,8 @@ template <class Fn> void callEach(const std::vector<Component*>& list, Fn fn) {
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (c->isActiveAndEnabled() && c->started() && !c->destroyRequested() && !c->object().destroyRequested())
+        if (c->isActiveAndEnabled() && c->started() && !c->destroyRequested() &&
+            !c->object().destroyRequested())
             fn(*c);
     }
 }

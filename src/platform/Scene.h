@@ -42,8 +42,8 @@ public:
     // Deep copy of an object tree. Field values are copied through reflection; references that point
     // inside the copied tree are re-pointed to the copy. The root is named "<name>(Clone)".
     SceneObject& instantiate(const SceneObject& original, Transform* parent = nullptr);
-    SceneObject& instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
-                             Transform* parent = nullptr);
+    SceneObject& instantiate(const SceneObject& original, const glm::vec3& position,
+                             const glm::quat& rotation, Transform* parent = nullptr);
 
     // Destruction happens at the end of the frame (after the delay, in game time); until then the
     // object still exists but lookups skip it.

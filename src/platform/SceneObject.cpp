@@ -6,7 +6,8 @@
 
 namespace platform {
 
-SceneObject::SceneObject(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(*this) {}
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : scene_(scene), name_(std::move(name)), transform_(*this) {}
 
 SceneObject::~SceneObject() {
     // Children are separate objects of the scene; only the links go.
@@ -35,7 +36,9 @@ void SceneObject::setDontDestroyOnLoad(bool keep) {
     root.object().keepOnLoad_ = keep;
 }
 
-void SceneObject::parentChanged() { refreshActivation(); }
+void SceneObject::parentChanged() {
+    refreshActivation();
+}
 
 void SceneObject::refreshActivation(bool stopRoutines) {
     if (destroyed_)

@@ -63,7 +63,8 @@ private:
     void refreshActivation(bool stopRoutines = true);
     void activateComponent(Component& c);
     void deactivateComponent(Component& c);
-    template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    template <class T>
+    void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
     Scene& scene_;
     std::string name_;
@@ -132,7 +133,9 @@ template <class T> std::vector<T*> SceneObject::getComponentsInChildren(bool inc
     return out;
 }
 
-template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }
+template <class T> T* Component::getComponent() const {
+    return owner_->getComponent<T>();
+}
 template <class T> T* Component::getComponentInChildren(bool includeInactive) const {
     return owner_->getComponentInChildren<T>(includeInactive);
 }

@@ -184,7 +184,9 @@ namespace {
 std::uint64_t changeCounter = 0; // one clock for all transforms, so stamps along a chain compare
 }
 
-void Transform::changed() { version_ = ++changeCounter; }
+void Transform::changed() {
+    version_ = ++changeCounter;
+}
 
 std::uint64_t Transform::hierarchyVersion() const {
     std::uint64_t v = version_;

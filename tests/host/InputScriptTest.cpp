@@ -35,7 +35,8 @@ struct TapProbe : Component {
         if (in.touchCount() == 0 || in.touch(0).phase != TouchPhase::Began)
             return;
         RaycastHit hit;
-        if (engine().physics().raycast(Camera::main(engine())->screenPointToRay(in.touch(0).position), 1000, hit))
+        if (engine().physics().raycast(Camera::main(engine())->screenPointToRay(in.touch(0).position), 1000,
+                                       hit))
             hits.push_back(hit.object->name());
     }
 };
@@ -118,7 +119,8 @@ TEST_F(InputScriptTest, MistakesNameTheirLine) {
         const char* error;
     };
     const Case cases[] = {
-        {"{\"t\": 0.1, \"tap\": \"Box\"}\n{\"t\": 0.2, \"tap\": \"Nothing\"}", "test.jsonl:2: no active object 'Nothing'"},
+        {"{\"t\": 0.1, \"tap\": \"Box\"}\n{\"t\": 0.2, \"tap\": \"Nothing\"}",
+         "test.jsonl:2: no active object 'Nothing'"},
         {"\n{\"t\": 0.1, \"click\": \"Box\"}", "test.jsonl:2: no visible control 'Box'"},
         {"{\"t\": 0.1, \"button\": \"fly\"}", "test.jsonl:1: no visible button runs 'fly'"},
         {"{\"t\": 0.1, \"slider\": \"sliderRotate\", \"value\": 500}", "test.jsonl:1: 500 is outside"},

@@ -21,11 +21,11 @@ struct Wing : Component {
             .field("lights", &Wing::lights)
             .op("fold", &Wing::fold);
     }
-    float span = 1;                  // metres
-    Ref<SceneObject> partner;        // another object of the same plane
-    Ref<Wing> body;                  // a component of the same plane
-    Ref<SceneObject> home;           // outside the plane: must stay as it is
-    Call onHit;                      // a binding inside the plane
+    float span = 1;           // metres
+    Ref<SceneObject> partner; // another object of the same plane
+    Ref<Wing> body;           // a component of the same plane
+    Ref<SceneObject> home;    // outside the plane: must stay as it is
+    Call onHit;               // a binding inside the plane
     std::vector<Ref<SceneObject>> lights;
     int folds = 0;
     int awakeSawSpan = -1;

@@ -198,14 +198,16 @@ TEST(DeviceTest, LanguageFromEnvironmentAndDates) {
         setenv("LC_ALL", c.lcAll, 1);
         unsetenv("LC_MESSAGES");
         setenv("LANG", c.lang, 1);
-        EXPECT_EQ(Device::systemLanguageFromEnvironment(), c.expected) << c.language << "|" << c.lcAll << "|" << c.lang;
+        EXPECT_EQ(Device::systemLanguageFromEnvironment(), c.expected)
+            << c.language << "|" << c.lcAll << "|" << c.lang;
     }
 
     EXPECT_EQ(LocalDateTime::parse("2026-12-23")->isoDate(), "2026-12-23");
     EXPECT_TRUE(LocalDateTime::parse("2024-02-29"));
     for (const char* bad : {"2025-02-29", "2026-13-01", "2026-1-01", "23.12.2026", "", "2026-12-23x"})
         EXPECT_FALSE(LocalDateTime::parse(bad)) << bad;
-    EXPECT_EQ(LocalDateTime::parse("2027-01-01")->daysSinceEpoch() - LocalDateTime::parse("2026-12-31")->daysSinceEpoch(),
+    EXPECT_EQ(LocalDateTime::parse("2027-01-01")->daysSinceEpoch() -
+                  LocalDateTime::parse("2026-12-31")->daysSinceEpoch(),
               1);
 
     Device d;
