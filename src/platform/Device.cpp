@@ -1,7 +1,6 @@
 #include "platform/Device.h"
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fmt/format.h>
@@ -26,27 +25,41 @@ std::string LocalDateTime::isoDate() const {
     return fmt::format("{:04}-{:02}-{:02}", year, month, day);
 }
 
+namespace {
+// The number written by the digits text[at, at + n), or -1 when any of them is not a digit.
+int digits(const std::string& text, std::size_t at, std::size_t n) {
+    if (at + n > text.size())
+        return -1;
+    int v = 0;
+    for (std::size_t i = at; i < at + n; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        v = v * 10 + (text[i] - '0');
+    }
+    return v;
+}
+} // namespace
+
 std::optional<LocalDateTime> LocalDateTime::parse(const std::string& text) {
-    LocalDateTime d;
-    int consumed = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &d.year, &d.month, &d.day, &consumed) != 3 ||
-        consumed != 10)
+    // YYYY-MM-DD, then optionally T (or a space) and HH:MM or HH:MM:SS.
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-')
         return std::nullopt;
+    LocalDateTime d;
+    d.year = digits(text, 0, 4);
+    d.month = digits(text, 5, 2);
+    d.day = digits(text, 8, 2);
     if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > daysInMonth(d.year, d.month))
         return std::nullopt;
     if (text.size() == 10)
         return d;
-    int c2 = 0;
-    if (text[10] != 'T' && text[10] != ' ')
+    const bool withSeconds = text.size() == 19;
+    if ((text.size() != 16 && !withSeconds) || (text[10] != 'T' && text[10] != ' ') || text[13] != ':' ||
+        (withSeconds && text[16] != ':'))
         return std::nullopt;
-    const std::string rest = text.substr(11);
-    if (std::sscanf(rest.c_str(), "%2d:%2d:%2d%n", &d.hour, &d.minute, &d.second, &c2) == 3 &&
-        c2 == static_cast<int>(rest.size())) {
-    } else if (d.second = 0, std::sscanf(rest.c_str(), "%2d:%2d%n", &d.hour, &d.minute, &c2) == 2 &&
-                                 c2 == static_cast<int>(rest.size())) {
-    } else
-        return std::nullopt;
-    if (d.hour > 23 || d.minute > 59 || d.second > 59 || d.hour < 0 || d.minute < 0 || d.second < 0)
+    d.hour = digits(text, 11, 2);
+    d.minute = digits(text, 14, 2);
+    d.second = withSeconds ? digits(text, 17, 2) : 0;
+    if (d.hour < 0 || d.hour > 23 || d.minute < 0 || d.minute > 59 || d.second < 0 || d.second > 59)
         return std::nullopt;
     return d;
 }

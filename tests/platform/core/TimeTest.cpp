@@ -204,7 +204,10 @@ TEST(DeviceTest, LanguageFromEnvironmentAndDates) {
 
     EXPECT_EQ(LocalDateTime::parse("2026-12-23")->isoDate(), "2026-12-23");
     EXPECT_TRUE(LocalDateTime::parse("2024-02-29"));
-    for (const char* bad : {"2025-02-29", "2026-13-01", "2026-1-01", "23.12.2026", "", "2026-12-23x"})
+    EXPECT_EQ(LocalDateTime::parse("2026-12-23T07:05:09")->second, 9);
+    EXPECT_EQ(LocalDateTime::parse("2026-12-23 07:05")->minute, 5);
+    for (const char* bad : {"2025-02-29", "2026-13-01", "2026-1-01", "2026-+1-01", " 2026-12-23",
+                            "23.12.2026", "", "2026-12-23x", "2026-12-23T24:00", "2026-12-23T10:5"})
         EXPECT_FALSE(LocalDateTime::parse(bad)) << bad;
     EXPECT_EQ(LocalDateTime::parse("2027-01-01")->daysSinceEpoch() -
                   LocalDateTime::parse("2026-12-31")->daysSinceEpoch(),
