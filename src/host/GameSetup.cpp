@@ -1,6 +1,7 @@
 #include "host/GameSetup.h"
 
 #include "battle/BattleReport.h"
+#include "frontend/AudioManager.h"
 #include "game/GameTypes.h"
 #include "host/InputScript.h"
 #include "platform/Engine.h"
@@ -31,6 +32,11 @@ void connectBattle() {
     Report::addSection("inventoryFields", [](platform::Engine& e) {
         const nlohmann::json r = battle::reportOf(e);
         return r.is_null() ? nlohmann::json() : r["inventory"];
+    });
+    // The daily gift and the shop pause the sound registry by disabling it.
+    Report::addSection("soundRegistryEnabled", [](platform::Engine&) {
+        const auto registry = frontend::AudioManager::instance();
+        return registry ? nlohmann::json(registry->enabled()) : nlohmann::json();
     });
     InputScript::setStateProbe([](platform::Engine& e) { return battle::currentStateName(e); });
 }

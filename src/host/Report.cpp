@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 
 #include <algorithm>
@@ -32,12 +33,14 @@ std::map<std::string, Report::Section, std::less<>>& sections() {
     return all;
 }
 
-// The panels on screen: active UI objects named "panel…" (the game's naming of its panels).
+// The panels on screen: active UI objects named "panel…" (the game's naming of its panels), labels
+// excepted.
 nlohmann::json activePanels(platform::Engine& engine) {
     nlohmann::json names = nlohmann::json::array();
     for (const platform::UiRect* r : engine.scene().findObjectsOfType<platform::UiRect>()) {
         const std::string& n = r->name();
-        if (n.size() > 5 && (n.rfind("panel", 0) == 0 || n.rfind("Panel", 0) == 0))
+        if (n.size() > 5 && (n.rfind("panel", 0) == 0 || n.rfind("Panel", 0) == 0) &&
+            !r->getComponent<platform::Text>())
             names.push_back(n);
     }
     return names;

@@ -343,3 +343,41 @@ TEST(SkyturnRunTest, InputScriptTapsAndDragsAndNamesTheLineOfABadEvent) {
 }
 
 } // namespace
+
+namespace {
+
+// The battle scene from an empty data folder: mission 1 is stored and its intro is the state, with
+// the intro's missing handler named once; the day after a day of play shows the gift and pauses
+// the sound registry.
+TEST(SkyturnRunTest, BattleStartsMissionOneAndGivesTheDailyGiftTheDayAfter) {
+    TempDir dir;
+    const std::string data = (dir.path() / "d").string();
+    const fs::path report = dir.path() / "r.json";
+    const std::vector<std::string> base{"--headless", "--scene", "Level1", "--data-dir", data, "--seconds", "3",
+                                        "--report", report.string()};
+    std::vector<std::string> first = base;
+    first.insert(first.end(), {"--today", "2026-12-23"});
+    const Outcome run = runSkyturn(first, dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    json r = readReport(report);
+    EXPECT_EQ(r["inventory"]["currentMission"], 1);
+    EXPECT_EQ(r["inventory"]["lastDatePlayed"], "2026-12-23");
+    EXPECT_EQ(r["gameStatus"]["number"], 2);
+    EXPECT_EQ(r["gameStatus"]["name"], "INTRO_MISSION1_Begin");
+    const std::string missing = "state 2 INTRO_MISSION1_Begin has no handler yet";
+    const auto at = run.err.find(missing);
+    EXPECT_NE(at, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(missing, at + 1), std::string::npos) << "logged once, not every step";
+    EXPECT_EQ(r["soundRegistryEnabled"], true);
+    EXPECT_EQ(std::count(r["uiPanels"].begin(), r["uiPanels"].end(), "panelGiftMoney100"), 0);
+
+    std::vector<std::string> nextDay = base;
+    nextDay.insert(nextDay.end(), {"--today", "2026-12-24"});
+    ASSERT_EQ(runSkyturn(nextDay, dir.path()).exitCode, 0);
+    r = readReport(report);
+    EXPECT_EQ(std::count(r["uiPanels"].begin(), r["uiPanels"].end(), "panelGiftMoney100"), 1) << r["uiPanels"];
+    EXPECT_EQ(r["soundRegistryEnabled"], false);
+    EXPECT_EQ(r["inventory"]["lastDatePlayed"], "2026-12-24");
+}
+
+} // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/Random.h"
 #include "support/TestWorld.h"
+#include <cstdlib>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +184,20 @@ TEST(RandomTest, RangesFollowTheGameRulesAndSeedsReplay) {
 }
 
 TEST(DeviceTest, LanguageFromEnvironmentAndDates) {
+    // The variables go back as they were, for whatever runs after in this process.
+    struct SavedEnv {
+        std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+        SavedEnv() {
+            for (const char* v : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+                const char* value = std::getenv(v);
+                saved.emplace_back(v, value ? std::optional<std::string>(value) : std::nullopt);
+            }
+        }
+        ~SavedEnv() {
+            for (const auto& [name, value] : saved)
+                value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+        }
+    } savedEnv;
     struct Case {
         const char* language;
         const char* lcAll;

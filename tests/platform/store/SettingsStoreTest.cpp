@@ -504,13 +504,24 @@ TEST(SettingsStoreDefaultDir, FollowsXdgDataHomeOnlyWhenAbsolute) {
 TEST_F(SettingsStoreTest, KilledWriterLeavesAConsistentPrefixOfSaves) {
     int previous = 0;
     for (int round = 0; round < 5; ++round) {
+        int saved[2];
+        ASSERT_EQ(pipe(saved), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            dup2(saved[1], STDOUT_FILENO);
+            close(saved[0]);
+            close(saved[1]);
             execl(SKYTURN_STORE_WRITER, SKYTURN_STORE_WRITER, dir_.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200 + 50 * round));
+        close(saved[1]);
+        // Wait for its first save, then let it run on into the middle of later ones.
+        char byte = 0;
+        const bool announced = read(saved[0], &byte, 1) == 1;
+        close(saved[0]);
+        ASSERT_TRUE(announced) << "the writer died before its first save";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100 + 50 * round));
 
         // While it runs the writer owns the directory.
         open(OpenResult::LockedByOtherProcess);
