@@ -7,6 +7,7 @@
 #include "platform/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "support/TestWorld.h"
 
@@ -257,7 +258,15 @@ TEST_F(Level1, StartsWithoutContentOrStartUpComplaints) {
     ASSERT_TRUE(loaded);
     world.store();
     world.log.clear();
-    world.run(2.0);
+    world.run(0.5);
+    // The fade-in panel covers the start, half faded, and closes itself at the end of its clip.
+    platform::Ref<platform::SceneObject> fade = world.scene().find("panelDarkOut");
+    ASSERT_TRUE(fade);
+    const float alpha = fade->getComponent<platform::Image>()->color.w;
+    EXPECT_GT(alpha, 0.1f);
+    EXPECT_LT(alpha, 0.9f);
+    world.run(1.5);
+    EXPECT_FALSE(world.scene().find("panelDarkOut"));
     for (const platform::LogLine& line : world.log.sink().lines()) {
         const bool contentProblem = line.text.find("CONTENT:") != std::string::npos;
         const bool missingReference = line.text.find("start-up:") != std::string::npos;

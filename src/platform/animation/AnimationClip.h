@@ -10,16 +10,17 @@
 
 namespace platform {
 
-enum class TrackProperty { Position, Rotation, Scale, Active };
+// Color: the RGBA colour of the object's image or text (fades).
+enum class TrackProperty { Position, Rotation, Scale, Active, Color };
 
 // Between two keys: straight (linear), eased along a curve through the keys (smooth), or holding
 // the earlier key (constant). Active tracks always hold.
 enum class Interpolation { Linear, Smooth, Constant };
 
 struct Keyframe {
-    float time = 0.0f; // seconds from the clip's start
-    glm::vec4 value{
-        0.0f}; // position / scale: x, y, z; rotation: unit quaternion x, y, z, w; active: x 0 or 1
+    float time = 0.0f;     // seconds from the clip's start
+    glm::vec4 value{0.0f}; // position / scale: x, y, z; rotation: unit quaternion x, y, z, w; active: x 0 or
+                           // 1; color: r, g, b, a
     glm::vec4 tangent{0.0f}; // change per second at this key, for smooth position and scale tracks
 };
 

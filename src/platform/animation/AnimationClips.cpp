@@ -37,7 +37,8 @@ bool parseProperty(const std::string& s, TrackProperty& out) {
     static const std::pair<std::string_view, TrackProperty> table[] = {{"position", TrackProperty::Position},
                                                                        {"rotation", TrackProperty::Rotation},
                                                                        {"scale", TrackProperty::Scale},
-                                                                       {"active", TrackProperty::Active}};
+                                                                       {"active", TrackProperty::Active},
+                                                                       {"color", TrackProperty::Color}};
     for (const auto& [name, value] : table)
         if (s == name)
             return out = value, true;
@@ -94,6 +95,11 @@ bool readValue(const json& v, TrackProperty property, glm::vec4& out, std::strin
             return false;
         }
         out = vec4FromQuat(quatFromEuler({f[0], f[1], f[2]}));
+        return true;
+    case TrackProperty::Color:
+        if (!detail::readFloats(v, f, 4, err))
+            return false;
+        out = {f[0], f[1], f[2], f[3]};
         return true;
     case TrackProperty::Active:
         if (!v.is_boolean())

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/animation/AnimationSystem.h"
+#include "platform/ui/Graphic.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -179,6 +180,10 @@ glm::vec4 readProperty(const SceneObject& o, TrackProperty property) {
         return glm::vec4(t.localScale(), 0.0f);
     case TrackProperty::Active:
         return glm::vec4(o.activeSelf() ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f);
+    case TrackProperty::Color:
+        if (const Graphic* g = o.getComponent<Graphic>())
+            return g->color;
+        return glm::vec4(1.0f);
     }
     return glm::vec4(0.0f);
 }
@@ -226,6 +231,10 @@ void Animator::restorePose(ActiveWrites& activeWrites) {
             break;
         case TrackProperty::Active:
             addActiveWrite(activeWrites, target, e.value.x > 0.5f);
+            break;
+        case TrackProperty::Color:
+            if (Graphic* g = target->getComponent<Graphic>())
+                g->color = e.value;
             break;
         }
     }

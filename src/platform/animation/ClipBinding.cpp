@@ -2,6 +2,7 @@
 
 #include "platform/Reflection.h"
 #include "platform/SceneObject.h"
+#include "platform/ui/Graphic.h"
 
 #include <algorithm>
 
@@ -65,6 +66,10 @@ void applyClip(const AnimationClip& clip, const std::vector<Ref<SceneObject>>& t
             break;
         case TrackProperty::Active:
             addActiveWrite(activeWrites, targets[i], v.x > 0.5f);
+            break;
+        case TrackProperty::Color:
+            if (Graphic* g = target->getComponent<Graphic>())
+                g->color = v;
             break;
         }
     }
