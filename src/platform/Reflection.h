@@ -246,6 +246,8 @@ struct FieldInfo {
     std::string name;
     std::string kind; // for error messages: "number", "object reference", ...
     std::function<bool(Component&, const json&, const RefResolver&, std::string&)> read;
+    // Reads into a temporary: what a loader validates with before anything is built.
+    std::function<bool(const json&, const RefResolver&, std::string&)> check;
     std::function<json(const Component&)> write;
     std::function<void(const Component& from, Component& to)> copy;
     std::function<void(Component&, const Remapper&)> remap; // empty for values without references
@@ -312,6 +314,10 @@ public:
             static_cast<T&>(c).*member = std::move(value);
             return true;
         };
+        f.check = [](const json& v, const RefResolver& r, std::string& err) {
+            V value{};
+            return Tr::read(v, value, r, err);
+        };
         f.write = [member](const Component& c) { return Tr::write(static_cast<const T&>(c).*member); };
         f.copy = [member](const Component& from, Component& to) {
             static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
@@ -338,6 +344,10 @@ public:
                 return false;
             (static_cast<T&>(c).*setter)(value);
             return true;
+        };
+        f.check = [](const json& v, const RefResolver& r, std::string& err) {
+            Plain value{};
+            return Tr::read(v, value, r, err);
         };
         f.write = [getter](const Component& c) { return Tr::write((static_cast<const T&>(c).*getter)()); };
         f.copy = [getter, setter](const Component& from, Component& to) {

@@ -25,7 +25,7 @@ ContentLoader::ContentLoader(Engine& engine, std::filesystem::path contentDir)
 ContentLoader::~ContentLoader() = default;
 
 std::unique_ptr<ScenePlan> ContentLoader::planScene(std::string_view name, std::vector<LoadError>& errors) {
-    ContentReader reader(contentDir_, [this](const TypeInfo& t) { return scratchFor(t); });
+    ContentReader reader(contentDir_);
     auto tree = std::make_shared<ObjectTree>();
     if (!reader.readScene(name, *tree)) {
         errors.insert(errors.end(), reader.errors().begin(), reader.errors().end());
@@ -38,7 +38,7 @@ Ref<SceneObject> ContentLoader::prefab(std::string_view name, std::vector<LoadEr
     const std::string key(name);
     if (auto it = templates_.find(key); it != templates_.end() && it->second)
         return it->second;
-    ContentReader reader(contentDir_, [this](const TypeInfo& t) { return scratchFor(t); });
+    ContentReader reader(contentDir_);
     if (!reader.readPrefab(name)) {
         errors.insert(errors.end(), reader.errors().begin(), reader.errors().end());
         return {};
@@ -64,17 +64,6 @@ Ref<SceneObject> ContentLoader::prefabTemplate(const std::string& name,
     templates_[name] = root;
     builder.fill(SIZE_MAX);
     return root;
-}
-
-Component* ContentLoader::scratchFor(const TypeInfo& type) {
-    if (!scratch_) {
-        scratchComponents_.clear();
-        scratch_ = Ref<SceneObject>(engine_.assets().createDormantObject("(content check)"));
-    }
-    Ref<Component>& slot = scratchComponents_[&type];
-    if (!slot)
-        slot = Ref<Component>(scratch_->addComponent(type.create()));
-    return slot.get();
 }
 
 } // namespace platform

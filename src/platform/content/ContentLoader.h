@@ -58,14 +58,9 @@ public:
                                     const std::shared_ptr<const ContentLibrary>& library);
 
 private:
-    // A never-woken component of that type to read values into while checking a file.
-    Component* scratchFor(const TypeInfo& type);
-
     Engine& engine_;                   // owns this loader and the asset scene templates go into
     std::filesystem::path contentDir_; // content/ of the game
     std::unordered_map<std::string, Ref<SceneObject>> templates_; // prefab name -> template root in assets
-    Ref<SceneObject> scratch_; // dormant object in assets holding the scratch components
-    std::unordered_map<const TypeInfo*, Ref<Component>> scratchComponents_; // one per type, on scratch_
 };
 
 } // namespace platform

@@ -166,9 +166,8 @@ private:
     ContentReader& reader_;
 };
 
-ContentReader::ContentReader(std::filesystem::path contentDir, ScratchProvider scratch)
-    : contentDir_(std::move(contentDir)), scratch_(std::move(scratch)),
-      library_(std::make_shared<ContentLibrary>()) {}
+ContentReader::ContentReader(std::filesystem::path contentDir)
+    : contentDir_(std::move(contentDir)), library_(std::make_shared<ContentLibrary>()) {}
 
 ContentReader::~ContentReader() = default;
 
@@ -698,13 +697,10 @@ void ContentReader::runChecks() {
     // Checks may read more prefabs, which add checks of their own.
     for (std::size_t i = 0; i < checks_.size(); ++i) {
         const PendingCheck check = checks_[i];
-        Component* scratch = scratch_(*check.type);
-        if (!scratch)
-            continue;
         resolver.tree = check.tree;
         resolver.scope = check.value.scope;
         std::string message;
-        if (!check.value.field->read(*scratch, *check.value.value, resolver, message)) {
+        if (!check.value.field->check(*check.value.value, resolver, message)) {
             const PlannedObject& n = check.tree->nodes[check.node];
             errors_.push_back({n.source->file, check.tree->pathOf(check.node), check.key, message});
         }

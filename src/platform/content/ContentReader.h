@@ -31,10 +31,7 @@ struct ContentLibrary {
 
 class ContentReader {
 public:
-    // A component of the given type that values can be read into while checking (never run).
-    using ScratchProvider = std::function<Component*(const TypeInfo&)>;
-
-    ContentReader(std::filesystem::path contentDir, ScratchProvider scratch);
+    explicit ContentReader(std::filesystem::path contentDir);
     ~ContentReader();
 
     // content/scenes/<name>.json with its includes and the prefabs it uses; false on any problem.
@@ -85,7 +82,6 @@ private:
     void checkRequired(const ObjectTree& tree);
 
     std::filesystem::path contentDir_;         // content/ of the game
-    ScratchProvider scratch_;                  // components to check values with
     std::vector<LoadError> errors_;            // every problem found, in the order found
     std::shared_ptr<ContentLibrary> library_;  // what has been read
     std::vector<PendingCheck> checks_;         // field values to check once every tree is complete
