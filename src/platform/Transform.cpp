@@ -188,6 +188,10 @@ void Transform::changed() {
     version_ = ++changeCounter;
 }
 
+std::uint64_t Transform::changeStamp() {
+    return changeCounter;
+}
+
 std::uint64_t Transform::hierarchyVersion() const {
     std::uint64_t v = version_;
     for (const Transform* p = parent_; p; p = p->parent_)

@@ -76,6 +76,8 @@ public:
     // Grows on every change of this transform or an ancestor's (the latest change stamp along the
     // chain); physics and cameras use it to notice teleports without comparing poses.
     std::uint64_t hierarchyVersion() const;
+    // The newest change stamp of any transform: unchanged means nothing has moved anywhere.
+    static std::uint64_t changeStamp();
 
 private:
     friend class SceneObject;

@@ -678,14 +678,15 @@ struct PhysicsWorld::Impl {
         if (structureDirty) {
             refresh(false);
         } else {
-            for (auto& cp : colliders) {
-                ColliderRec& c = *cp;
-                if (c.role == Role::None)
-                    continue;
-                if (Collider* comp = c.component.get();
-                    comp && comp->transform().hierarchyVersion() != c.version)
-                    updateCollider(c, *comp, false);
-            }
+            if (Transform::changeStamp() != queryStamp) // something moved since the last look
+                for (auto& cp : colliders) {
+                    ColliderRec& c = *cp;
+                    if (c.role == Role::None)
+                        continue;
+                    if (Collider* comp = c.component.get();
+                        comp && comp->transform().hierarchyVersion() != c.version)
+                        updateCollider(c, *comp, false);
+                }
             for (auto& b : bodies)
                 if (b->dirty && b->component)
                     rebuildBody(*b);
@@ -695,7 +696,9 @@ struct PhysicsWorld::Impl {
             world.updateAabbs();
             aabbsStale = false;
         }
+        queryStamp = Transform::changeStamp();
     }
+    std::uint64_t queryStamp = 0; // Transform::changeStamp() when the last query had caught up
 
     // Bodies follow game moves of their transforms (teleports) and kinematic moves; triggers on
     // bodies follow their bodies.
