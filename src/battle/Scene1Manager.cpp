@@ -46,12 +46,6 @@ std::string twoDigits(long long v) {
 // The sound registry is found by its registered name, so the battle needs no front-end header.
 constexpr const char* kSoundRegistryType = "AudioManager";
 
-// Score and money are ints in the store; a sum past the range stops at its end instead of wrapping.
-int clampToInt(long long v) {
-    return static_cast<int>(
-        std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 constexpr float kOrbitDegreesPerSecond = 5.0f; // completion and failure camera orbit
 
 } // namespace
@@ -389,6 +383,8 @@ void Scene1Manager::reflect(platform::TypeBuilder<Scene1Manager>& t) {
     t.op("pauseFullGame", &Scene1Manager::pauseFullGame);
     t.op("unpauseFullGame", &Scene1Manager::unpauseFullGame);
     t.op("StartScene", &Scene1Manager::StartScene);
+    t.op("switchToVcam_Free_Camera", &Scene1Manager::switchToVcam_Free_Camera);
+    reflectScoreAndRanks(t);
 }
 
 platform::Ref<Scene1Manager> Scene1Manager::find(const platform::Scene& scene) {
@@ -580,29 +576,6 @@ void Scene1Manager::orbitCamera(platform::Ref<platform::SceneObject> focus) {
     pivot.rotate(glm::vec3(0.0f, kOrbitDegreesPerSecond * platform::Time::kFixedDeltaTime, 0.0f), true);
 }
 
-// ---- score and money ----------------------------------------------------------------------------------
-
-void Scene1Manager::addPlayerScore(int scoreToAdd) {
-    inventoryPlayerScore = clampToInt(static_cast<long long>(inventoryPlayerScore) + scoreToAdd);
-    if (playerScoreText)
-        playerScoreText->text = std::to_string(inventoryPlayerScore);
-    if (platform::SettingsStore* store = engine().store()) {
-        store->setInt(progression::kPlayerScore, inventoryPlayerScore);
-        store->save();
-    } else
-        spdlog::error("DIRECTOR: addPlayerScore: no settings store; the score is not kept");
-}
-
-void Scene1Manager::addPlayerMoney(int moneyToAdd) {
-    inventoryPlayerMoney =
-        clampToInt(std::max(0LL, static_cast<long long>(inventoryPlayerMoney) + moneyToAdd));
-    if (playerMoneyText)
-        playerMoneyText->text = std::to_string(inventoryPlayerMoney);
-    if (platform::SettingsStore* store = engine().store()) {
-        store->setInt(progression::kPlayerMoney, inventoryPlayerMoney);
-        store->save();
-    } else
-        spdlog::error("DIRECTOR: addPlayerMoney: no settings store; the money is not kept");
-}
+// Score, money and ranks live in ScoreAndRanks.cpp, the mission-end check in MissionEndCheck.cpp.
 
 } // namespace battle

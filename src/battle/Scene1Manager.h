@@ -105,12 +105,38 @@ public:
     void addPlayerScore(int scoreToAdd);
     void addPlayerMoney(int moneyToAdd); // money never goes below 0
 
+    // ---- score, money and ranks ----
+    // Both changes above pulse their label; a score change also schedules checkNewRankWithDelay.
+    static constexpr float kRankCheckDelay = 3.0f; // game seconds from a score change to its rank check
+    // The rank title for score i in the current gameLanguage.
+    std::string getRank(int i) const;
+    // Runs only as the delayed call of addPlayerScore: announces a changed title and freezes the game.
+    void checkNewRankWithDelay();
+    // The rank prompt's button: closes the prompt and lets the game run again.
+    void closeNewRankPromt();
+    // The operations of this block, added to the director's type by reflect.
+    static void reflectScoreAndRanks(platform::TypeBuilder<Scene1Manager>& t);
+    // ---- mission-end check ----
+    // Writes the mission's completion state or MISSION_UNIVERSAL_FAILED_Begin and returns true when
+    // the current mission is won or lost; false (nothing written) while it goes on.
+    bool checkIfMissionEnd();
+
     // ---- advert requests, through the network of each name ----
     void RequestRewardedAdYandex();
     void RequestInterstitialYandex();
     void RequestBannerYandex();
     void RequestRewardedAdGoogle();
     void RequestInterstitialGoogle();
+
+    // ---- player turn ----
+    // Puts a plane back at flight height and levels it (keeps only its yaw); nothing for none.
+    void planeTransformInAirNormalization(platform::Ref<platform::SceneObject> activePlane);
+    // 1 when targetDir lies to the right of fwd about up, -1 to the left, 0 when in line.
+    static float AngleDir(const glm::vec3& fwd, const glm::vec3& targetDir, const glm::vec3& up);
+    // Makes the virtual camera of that plane live (by its name and the mission); else keeps the live one.
+    void moveCameraToChosenUser(platform::Ref<platform::SceneObject> chosenUser);
+    // ---- camera ----
+    void switchToVcam_Free_Camera(); // makes vCam_Free live
 
     // ================================ director state ================================
     GameStatus gameStatus = GameStatus::SCENE_STARTED; // the current state, handled at the next step

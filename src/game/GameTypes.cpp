@@ -3,6 +3,8 @@
 #include "battle/BattleTypes.h"
 #include "frontend/FrontendTypes.h"
 #include "platform/PlatformTypes.h"
+#include "turns/TurnTypes.h"
+#include "units/UnitTypes.h"
 
 namespace game {
 
@@ -10,6 +12,8 @@ void registerAllTypes() {
     platform::registerPlatformTypes();
     frontend::registerFrontendTypes();
     battle::registerBattleTypes();
+    turns::registerTurnTypes();
+    units::registerUnitTypes();
 }
 
 } // namespace game

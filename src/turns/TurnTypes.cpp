@@ -1,0 +1,21 @@
+#include "turns/TurnTypes.h"
+
+#include "platform/Reflection.h"
+#include "turns/PlayerPlane1Manager.h"
+#include "turns/PlayerTurn.h"
+#include "turns/ScrollAndPinch.h"
+
+namespace turns {
+
+void registerTurnTypes() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    auto& registry = platform::Registry::instance();
+    registry.add<PlayerPlane1Manager>();
+    registry.add<ScrollAndPinch>();
+    registerPlayerTurnHandlers();
+}
+
+} // namespace turns

@@ -1,0 +1,6 @@
+#pragma once
+// Registers the ground and water unit component types, once.
+
+namespace units {
+void registerUnitTypes();
+}

@@ -1,0 +1,124 @@
+// The player's turn on the real battle scene: a scripted tap, two slider drags and the flight that
+// follows, through the real input path; and which mouse releases end which slider.
+
+#include "battle/BattleReport.h"
+#include "battle/Scene1Manager.h"
+#include "host/InputScript.h"
+#include "platform/camera/CameraSystem.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "support/TestWorld.h"
+#include "turns/TurnTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using battle::GameStatus;
+using battle::Scene1Manager;
+
+namespace {
+
+struct PlayerTurn : ::testing::Test {
+    void SetUp() override {
+        turns::registerTurnTypes();
+        world.store();
+        std::vector<std::string> errors;
+        ASSERT_TRUE(world.engine->loadSceneNow("Level1", errors)) << (errors.empty() ? "" : errors[0]);
+        world.run(0.1); // start-up
+        director = Scene1Manager::find(world.scene());
+        ASSERT_TRUE(director);
+        plane = world.scene().find("PlayerPlane1");
+        ASSERT_TRUE(plane);
+    }
+
+    void frames(int n, host::InputScript* script = nullptr) {
+        for (int i = 0; i < n; ++i) {
+            std::string error;
+            if (script) {
+                ASSERT_TRUE(script->beforeFrame(*world.engine, error)) << error;
+            }
+            world.engine->frame(1.0 / 60);
+        }
+    }
+    // Runs frames until the director reaches `state` (or the time runs out).
+    bool runUntil(GameStatus state, double seconds, host::InputScript* script = nullptr) {
+        for (int i = 0; i < seconds * 60 && director->gameStatus != state; ++i)
+            frames(1, script);
+        return director->gameStatus == state;
+    }
+    glm::vec2 onScreen(const platform::SceneObject& o) {
+        return glm::vec2(world.engine->cameras().mainCamera()->worldToScreenPoint(o.transform().position()));
+    }
+    void mouseClick(glm::vec2 p) {
+        world.engine->input().mouseButton(platform::kMouseLeft, true, p);
+        frames(1);
+        world.engine->input().mouseButton(platform::kMouseLeft, false, p);
+        frames(2);
+    }
+
+    testing_support::TestWorld world;
+    platform::Ref<Scene1Manager> director;
+    platform::Ref<platform::SceneObject> plane;
+};
+
+TEST_F(PlayerTurn, TapTurnAndFlyLeaveATrailBoxAsLongAsTheFlight) {
+    director->gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_Begin;
+    frames(2);
+    host::InputScript::setStateProbe(battle::currentStateName);
+    host::InputScript script;
+    std::string error;
+    ASSERT_TRUE(host::InputScript::parse(
+        R"({"after": "PLAYER_CHOOSING_PLANE_Continue", "tap": "PlayerPlane1"}
+{"after": "PLAYER_SLIDERROTATE_MOVE_Begin", "slider": "sliderRotate", "value": 60}
+{"after": "PLAYER_SLIDERMOVE_MOVE_Begin", "slider": "sliderMove", "value": 100})",
+        "turn.jsonl", script, error))
+        << error;
+    const glm::quat before = plane->transform().rotation();
+    ASSERT_TRUE(runUntil(GameStatus::ENEMY_CHOOSING_AI_Begin, 30, &script))
+        << "stuck in " << static_cast<int>(director->gameStatus);
+    EXPECT_EQ(director->activePlayerPlane, plane);
+    EXPECT_EQ(director->lastPlayerMoveForce, 100);
+    EXPECT_EQ(director->mission1PlayerHODCount, 1);
+    // A positive turn amount turns the nose to the right (+x from +z).
+    const glm::vec3 fwdBefore = before * glm::vec3(0, 0, 1), fwdAfter = plane->transform().forward();
+    EXPECT_EQ(Scene1Manager::AngleDir(fwdBefore, fwdAfter, {0, 1, 0}), 1.0f);
+    EXPECT_FLOAT_EQ(plane->transform().position().y, director->playerPlanesAirHeight);
+
+    auto boxes = plane->getComponents<platform::BoxCollider>();
+    ASSERT_EQ(boxes.size(), 2u) << "body box and trail box";
+    const platform::BoxCollider& trail = *boxes[1];
+    EXPECT_TRUE(trail.isTrigger);
+    const std::string prefix = "Самолет пролетел дистанцию: ";
+    float logged = -1;
+    for (const platform::LogLine& l : world.log.sink().lines())
+        if (auto at = l.text.find(prefix); at != std::string::npos)
+            logged = std::stof(l.text.substr(at + prefix.size()));
+    ASSERT_GT(logged, 1.0f);
+    EXPECT_NEAR(trail.size.z, logged, 1e-3f * logged);
+    EXPECT_EQ(trail.size.x, 3.0f);
+    EXPECT_EQ(trail.size.y, 10.0f);
+    EXPECT_NEAR(trail.center.z, -logged / 2, 1e-3f * logged);
+}
+
+TEST_F(PlayerTurn, WithoutMouseInputOnlyTheThrustSliderTakesAMouseRelease) {
+    world.engine->input().setMouseAsTouch(false);
+    director->doMouseInput = false;
+    director->gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_Begin;
+    frames(3);
+    mouseClick(onScreen(*plane)); // picking a plane takes the mouse regardless
+    EXPECT_EQ(director->activePlayerPlane, plane);
+    EXPECT_EQ(director->gameStatus, GameStatus::PLAYER_SLIDERROTATE_MOVE_Begin)
+        << "and a mouse press does not start the rotation slider";
+
+    director->gameStatus = GameStatus::PLAYER_SLIDERROTATE_MOVE_Continue;
+    mouseClick({10, 10});
+    EXPECT_EQ(director->gameStatus, GameStatus::PLAYER_SLIDERROTATE_MOVE_Continue);
+
+    director->gameStatus = GameStatus::PLAYER_SLIDERMOVE_MOVE_Continue;
+    mouseClick({10, 10});
+    EXPECT_NE(director->gameStatus, GameStatus::PLAYER_SLIDERMOVE_MOVE_Continue);
+}
+
+} // namespace
