@@ -45,8 +45,8 @@ int run(int argc, char** argv) {
     bool desktop = false;
     std::string why = "asked for with --headless";
 #if SKYTURN_HAVE_DESKTOP
-    if (!options.inputScript.empty())
-        why = "an input script plays headless";
+    if (!options.inputScript.empty() || !options.startState.empty())
+        why = "an input script or a start state plays headless";
     else if (!options.headless)
         desktop = host::DesktopHost::displayAvailable(why);
 #else
@@ -80,7 +80,8 @@ int run(int argc, char** argv) {
         // Scripts speak of mouse and touch separately; only the desktop lets the mouse act as a finger.
         game.engine().input().setMouseAsTouch(false);
         stats = host::HeadlessHost(game.engine())
-                    .run(host::HeadlessHost::frameBudget(options), scripted ? &script : nullptr);
+                    .run(host::HeadlessHost::frameBudget(options), scripted ? &script : nullptr,
+                         options.startState);
         if (!stats.error.empty())
             exitCode = host::GameSetup::kBadInput;
     }

@@ -31,6 +31,15 @@ nlohmann::json reportOf(platform::Engine& engine) {
     };
 }
 
+bool setStateByName(platform::Engine& engine, std::string_view name) {
+    Scene1Manager* m = Scene1Manager::find(engine.scene()).get();
+    GameStatus state{};
+    if (!m || !parseEnum(name, state))
+        return false;
+    m->gameStatus = state;
+    return true;
+}
+
 std::string currentStateName(platform::Engine& engine) {
     const Scene1Manager* m = Scene1Manager::find(engine.scene()).get();
     return m ? std::string(gameStatusName(m->gameStatus)) : std::string();

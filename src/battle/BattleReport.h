@@ -17,5 +17,8 @@ namespace battle {
 nlohmann::json reportOf(platform::Engine& engine);
 // The current state's name; "" when there is no director (or the value is outside 0..210).
 std::string currentStateName(platform::Engine& engine);
+// Writes the director's state by name, as a button would; false when there is no director or no
+// state of that name. For test runs that start in the middle of a mission.
+bool setStateByName(platform::Engine& engine, std::string_view name);
 
 } // namespace battle

@@ -1,5 +1,7 @@
 #include "host/CommandLine.h"
 
+#include "battle/GameStatus.h"
+
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -123,7 +125,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CLI::App app("Skyturn: a turn-based air war.", "skyturn");
     Options o;
     std::string scene, dataDir, lang, today, seed, seconds, frames, report, screenshot, at,
-        logLevel = "info", logFile, window, content, input, mission;
+        logLevel = "info", logFile, window, content, input, mission, state;
     bool version = false;
     app.add_flag("--headless", o.headless, "Run without a window or sound, as fast as the CPU allows");
     app.add_option("--scene", scene, "Scene to start in (default: the first of the build list)")
@@ -148,6 +150,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     app.add_option("--content", content, "Folder of the game's content")->type_name("DIR");
     app.add_option("--input", input, "Headless: play this input script (JSON Lines)")
         ->type_name("SCRIPT.jsonl");
+    app.add_option("--state", state, "Tests: after start-up, put the battle in this state")
+        ->type_name("NAME");
     app.add_flag("--report-objects", o.reportObjects,
                  "The report lists the active objects with their positions");
     app.add_flag("--version", version, "Print the version and exit");
@@ -242,6 +246,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (!std::filesystem::is_regular_file(input, ec))
                 fail(fmt::format("--input: cannot read {}", input));
             o.inputScript = input;
+        }
+        if (given("--state")) {
+            battle::GameStatus parsed{};
+            if (!battle::parseEnum(state, parsed))
+                fail(fmt::format("--state: '{}' is not a state of the battle", state));
+            o.startState = state;
         }
         if (given("--report-objects") && !given("--report"))
             fail("--report-objects needs --report FILE.json");

@@ -1,5 +1,6 @@
 #include "host/HeadlessHost.h"
 
+#include "battle/BattleReport.h"
 #include "host/InputScript.h"
 #include "platform/Engine.h"
 
@@ -16,7 +17,7 @@ std::uint64_t HeadlessHost::frameBudget(const Options& options) {
     return static_cast<std::uint64_t>(std::ceil(seconds * kFramesPerSecond - 1e-9));
 }
 
-RunStats HeadlessHost::run(std::uint64_t frames, InputScript* script) {
+RunStats HeadlessHost::run(std::uint64_t frames, InputScript* script, const std::string& startState) {
     RunStats stats;
     const auto start = std::chrono::steady_clock::now();
     while (stats.frames < frames && !engine_.quitRequested()) {
@@ -24,6 +25,10 @@ RunStats HeadlessHost::run(std::uint64_t frames, InputScript* script) {
             break;
         engine_.frame(kFrameSeconds);
         ++stats.frames;
+        if (stats.frames == 1 && !startState.empty() && !battle::setStateByName(engine_, startState)) {
+            stats.error = "--state: the scene has no battle director";
+            break;
+        }
     }
     if (script)
         stats.pendingInput = script->pending();

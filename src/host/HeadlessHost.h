@@ -36,7 +36,8 @@ public:
 
     // Runs up to `frames` frames, feeding the input script (if any) before each; stops early once the
     // game asks to quit or an input event cannot be carried out.
-    RunStats run(std::uint64_t frames, InputScript* script = nullptr);
+    // startState: a director state written after the first frame (start-up), for test runs.
+    RunStats run(std::uint64_t frames, InputScript* script = nullptr, const std::string& startState = {});
 
 private:
     platform::Engine& engine_; // owned by the caller; outlives the host

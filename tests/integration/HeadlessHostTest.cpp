@@ -381,3 +381,32 @@ TEST(SkyturnRunTest, BattleStartsMissionOneAndGivesTheDailyGiftTheDayAfter) {
 }
 
 } // namespace
+
+namespace {
+
+// A whole player turn through the real binary: started at the player's turn, the script taps the
+// plane, turns it by 60 and thrusts by 100, and the enemy's turn follows the flight.
+TEST(SkyturnRunTest, AScriptedPlayerTurnEndsInTheEnemysTurn) {
+    TempDir dir;
+    const fs::path script = dir.path() / "turn.jsonl";
+    std::ofstream(script) << R"({"after": "PLAYER_CHOOSING_PLANE_Continue", "tap": "PlayerPlane1"})" "\n"
+                          << R"({"after": "PLAYER_SLIDERROTATE_MOVE_Begin", "slider": "sliderRotate", "value": 60})" "\n"
+                          << R"({"after": "PLAYER_SLIDERMOVE_MOVE_Begin", "slider": "sliderMove", "value": 100})" "\n";
+    const fs::path report = dir.path() / "r.json";
+    const Outcome run = runSkyturn({"--scene", "Level1", "--data-dir", (dir.path() / "d").string(), "--state",
+                                    "PLAYER_CHOOSING_PLANE_Begin", "--input", script.string(), "--seconds", "10",
+                                    "--log-level", "debug", "--report", report.string()},
+                                   dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json r = readReport(report);
+    EXPECT_EQ(r["gameStatus"]["name"], "ENEMY_CHOOSING_AI_Begin") << run.err;
+    EXPECT_TRUE(r["pendingInput"].empty());
+    EXPECT_NE(run.err.find("Самолет пролетел дистанцию: "), std::string::npos);
+    EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+
+    const Outcome bad = runSkyturn({"--headless", "--state", "NO_SUCH_STATE"}, dir.path());
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("--state: 'NO_SUCH_STATE' is not a state of the battle"), std::string::npos);
+}
+
+} // namespace
