@@ -62,3 +62,43 @@ TEST_F(ScrollAndPinchBounds, APanCrossingABorderIsDroppedWhole) {
 }
 
 } // namespace
+
+namespace {
+
+// Two fingers spreading bring the camera down towards the ground, twisting them turns it about the
+// vertical; the mouse wheel zooms too, and the zoom keeps to the height limits.
+TEST_F(ScrollAndPinchBounds, PinchZoomsTwistTurnsAndTheWheelZoomsWithinTheHeights) {
+    const glm::vec2 centre(640, 360);
+    auto twoFingers = [&](glm::vec2 a0, glm::vec2 b0, glm::vec2 a1, glm::vec2 b1) {
+        w.engine->input().pointerDown(1, a0);
+        w.engine->input().pointerDown(2, b0);
+        w.run(0.05);
+        w.engine->input().pointerMoved(1, a1);
+        w.engine->input().pointerMoved(2, b1);
+        w.run(1.0 / 60);
+        w.engine->input().pointerUp(1, a1);
+        w.engine->input().pointerUp(2, b1);
+        w.run(0.05);
+    };
+    const float startHeight = camAt().y;
+    twoFingers(centre - glm::vec2(50, 0), centre + glm::vec2(50, 0), centre - glm::vec2(150, 0),
+               centre + glm::vec2(150, 0));
+    EXPECT_LT(camAt().y, startHeight - 1.0f) << "spreading zooms in";
+
+    const glm::vec3 forwardBefore = vcam->transform().forward();
+    const glm::vec3 upBefore = vcam->transform().up();
+    twoFingers(centre - glm::vec2(100, 0), centre + glm::vec2(100, 0), centre - glm::vec2(0, 100),
+               centre + glm::vec2(0, 100));
+    EXPECT_NEAR(glm::dot(forwardBefore, vcam->transform().forward()), 1.0f, 1e-3f)
+        << "a twist keeps looking down";
+    EXPECT_LT(glm::dot(upBefore, vcam->transform().up()), 0.5f) << "and turns the view about the vertical";
+
+    for (int i = 0; i < 40; ++i) {
+        w.engine->input().wheel({0, 1});
+        w.run(1.0 / 60);
+    }
+    EXPECT_GE(camAt().y, control->yDownBorder - 1e-3f) << "the wheel zooms in no lower than the floor";
+    EXPECT_LT(camAt().y, startHeight);
+}
+
+} // namespace
