@@ -1,5 +1,8 @@
 #include "host/desktop/DesktopHost.h"
 
+#include "host/desktop/DesktopInput.h"
+#include "platform/input/Input.h"
+
 #include "host/desktop/PngWriter.h"
 #include "platform/Engine.h"
 
@@ -318,6 +321,8 @@ int DesktopHost::run(RunStats& stats) {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window.get(), &width, &height);
     engine_.setScreenSize(width, height);
+    engine_.input().setMouseAsTouch(true); // a mouse user can do what a finger does
+    DesktopInput input;
 
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -332,6 +337,10 @@ int DesktopHost::run(RunStats& stats) {
             else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 SDL_GL_GetDrawableSize(window.get(), &width, &height);
                 engine_.setScreenSize(width, height);
+            } else {
+                int windowW = 0, windowH = 0;
+                SDL_GetWindowSize(window.get(), &windowW, &windowH);
+                input.feed(e, engine_.input(), windowW, windowH, width, height);
             }
         }
         engine_.frame(std::chrono::duration<double>(frameStart - last).count());
