@@ -1,10 +1,12 @@
 #include "host/desktop/DesktopHost.h"
 
 #include "host/desktop/DesktopInput.h"
-#include "platform/input/Input.h"
-
 #include "host/desktop/PngWriter.h"
 #include "platform/Engine.h"
+#include "platform/camera/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -22,7 +24,7 @@ namespace host {
 
 namespace {
 
-// A fixed viewpoint until the main camera drives the view.
+// The view when the scene has no main camera.
 constexpr glm::vec3 kEye{0.0f, 60.0f, -120.0f}; // metres, behind and above the origin
 constexpr float kFovDegrees = 60.0f;            // vertical
 constexpr float kNear = 0.5f, kFar = 5000.0f;   // metres: the whole battle map fits
@@ -183,7 +185,9 @@ public:
         return true;
     }
 
-    void draw(const platform::Scene& scene, int width, int height) {
+    // Draws every solid collider of the scene as a shaded box, through the main camera.
+    void draw(platform::Engine& engine, int width, int height) {
+        const platform::Scene& scene = engine.scene();
         glViewport(0, 0, width, height);
         glClearColor(0.55f, 0.68f, 0.80f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -193,11 +197,17 @@ public:
 
         // The world is left-handed (x right, y up, z forward); OpenGL's eye space is right-handed and
         // looks down -z. This is the one place the two meet: a left-handed look-at, then z mirrored.
-        const glm::mat4 mirrorZ = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
-        const glm::mat4 view = mirrorZ * glm::lookAtLH(kEye, glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
-        const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-        const glm::mat4 viewProjection =
-            glm::perspective(glm::radians(kFovDegrees), aspect, kNear, kFar) * view;
+        // The main camera's matrices do the same (Camera::viewMatrix mirrors z).
+        glm::mat4 viewProjection;
+        if (const platform::Camera* camera = platform::Camera::main(engine).get()) {
+            viewProjection = camera->projectionMatrix() * camera->viewMatrix();
+        } else {
+            const glm::mat4 mirrorZ = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
+            const glm::mat4 view =
+                mirrorZ * glm::lookAtLH(kEye, glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+            const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+            viewProjection = glm::perspective(glm::radians(kFovDegrees), aspect, kNear, kFar) * view;
+        }
 
         glUseProgram(program_);
         glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -208,13 +218,26 @@ public:
             if (platform::Scene::isDormant(*object) || object->destroyRequested() ||
                 !object->activeInHierarchy())
                 continue;
+            // What can be hit is what is drawn: solid boxes and spheres (as boxes), triggers unseen.
+            glm::vec3 center, size;
+            if (const auto* box = object->getComponent<platform::BoxCollider>(); box && !box->isTrigger) {
+                center = box->center;
+                size = box->size;
+            } else if (const auto* ball = object->getComponent<platform::SphereCollider>();
+                       ball && !ball->isTrigger) {
+                center = ball->center;
+                size = glm::vec3(2.0f * ball->radius);
+            } else {
+                continue;
+            }
             const platform::Transform& t = object->transform();
-            const glm::vec3 scale = t.lossyScale();
+            const glm::vec3 scale = t.lossyScale() * size;
             // A flat box has no inverse for its normals, and nothing to see.
             if (glm::abs(scale.x * scale.y * scale.z) < 1e-12f)
                 continue;
-            const glm::mat4 model = glm::scale(
-                glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()), scale);
+            const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), t.transformPoint(center)) *
+                                                   glm::mat4_cast(t.rotation()),
+                                               scale);
             const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
             glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
             glUniformMatrix3fv(uNormalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -346,7 +369,7 @@ int DesktopHost::run(RunStats& stats) {
         engine_.frame(std::chrono::duration<double>(frameStart - last).count());
         last = frameStart;
         ++stats.frames;
-        renderer.draw(engine_.scene(), width, height);
+        renderer.draw(engine_, width, height);
 
         const double gameTime = engine_.time().time;
         if (!options_.screenshotFile.empty() && gameTime + 1e-9 >= options_.screenshotAt) {
