@@ -6,6 +6,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/store/SettingsStore.h"
+#include "support/SoundRegistry.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -21,20 +22,6 @@ using battle::Scene1Manager;
 using platform::LocalDateTime;
 
 namespace {
-
-// Stands in for the sound registry when the front end has not registered its own.
-struct StandInAudioManager : platform::Component {
-    static constexpr const char* typeName = "AudioManager";
-    static void reflect(platform::TypeBuilder<StandInAudioManager>&) {}
-};
-
-platform::Component& addSoundRegistry(platform::Scene& scene) {
-    auto& registry = platform::Registry::instance();
-    const platform::TypeInfo* info = registry.find("AudioManager");
-    if (!info)
-        info = &registry.add<StandInAudioManager>();
-    return scene.createObject("AudioManager").addComponent(info->create());
-}
 
 const LocalDateTime kToday{2024, 3, 1, 9, 30, 0}; // the day after a leap day
 
@@ -162,7 +149,7 @@ TEST(BattleStartupTest, DailyGiftOnlyTheDayAfterADayOfPlay) {
         Battle b;
         if (c.lastPlayed)
             b.world.store().setString("lastDatePlayed", *c.lastPlayed);
-        platform::Component& registry = addSoundRegistry(b.world.scene());
+        platform::Component& registry = frontend_test::addSoundRegistry(b.world.scene());
         auto& gift = b.object("panelGiftMoney100", false);
         b.director->panelGiftMoney100 = gift;
         auto& menu = b.object("LevelMenu").addComponent<battle::LevelMenuUIHandler>();

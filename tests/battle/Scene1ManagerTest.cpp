@@ -4,6 +4,7 @@
 #include "battle/BattleTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/store/SettingsStore.h"
+#include "support/SoundRegistry.h"
 #include "support/TestWorld.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -15,20 +16,6 @@ using battle::GameStatus;
 using battle::Scene1Manager;
 
 namespace {
-
-// Stands in for the sound registry when the front end has not registered its own.
-struct StandInAudioManager : platform::Component {
-    static constexpr const char* typeName = "AudioManager";
-    static void reflect(platform::TypeBuilder<StandInAudioManager>&) {}
-};
-
-platform::Component& addSoundRegistry(platform::Scene& scene) {
-    auto& registry = platform::Registry::instance();
-    const platform::TypeInfo* info = registry.find("AudioManager");
-    if (!info)
-        info = &registry.add<StandInAudioManager>();
-    return scene.createObject("AudioManager").addComponent(info->create());
-}
 
 // Puts a handler in a slot for one test and gives the slot back afterwards.
 class HandlerSwap {
@@ -219,7 +206,7 @@ TEST_F(Scene1ManagerTest, EachStateWriterWritesItsState) {
 }
 
 TEST_F(Scene1ManagerTest, PauseGameDisablesTheSoundRegistryAndUnpauseFindsItAgain) {
-    platform::Component& registry = addSoundRegistry(world.scene());
+    platform::Component& registry = frontend_test::addSoundRegistry(world.scene());
     director->gameStatus = GameStatus::INTRO_MISSION1_Continue;
     ASSERT_TRUE(director->callOperation("pauseGame"));
     EXPECT_FALSE(registry.enabled());
