@@ -137,6 +137,22 @@ public:
     void moveCameraToChosenUser(platform::Ref<platform::SceneObject> chosenUser);
     // ---- camera ----
     void switchToVcam_Free_Camera(); // makes vCam_Free live
+    // ---- contacts, crashes and pausing ----
+    // Both crash operations act on m_focusedObject: explosion, trailing flame, gravity, a shove
+    // forward and a roll; the player's also hides the flight controls.
+    void crashPlayerPlane();
+    void crashEnemyPlane();
+    // The propeller of m_focusedObject comes off and falls away spinning (nothing when it has none).
+    void crashPlayerPropeller();
+    void crashEnemyPropeller();
+    // Freeze the side's active plane, remembering the state, its velocity and the live camera (one
+    // memory for both sides: a second pause overwrites the first); unpause gives them back.
+    void pause_Player_Plane();
+    void unpause_Player_Plane();
+    void pause_Enemy_Plane();
+    void unpause_Enemy_Plane();
+    // The operations of this block, added to the director's type by reflect.
+    static void reflectContacts(platform::TypeBuilder<Scene1Manager>& t);
 
     // ================================ director state ================================
     GameStatus gameStatus = GameStatus::SCENE_STARTED; // the current state, handled at the next step

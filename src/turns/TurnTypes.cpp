@@ -1,6 +1,9 @@
 #include "turns/TurnTypes.h"
 
 #include "platform/Reflection.h"
+#include "turns/Crashes.h"
+#include "turns/EnemyAI.h"
+#include "turns/EnemyPlaneManager.h"
 #include "turns/PlayerPlane1Manager.h"
 #include "turns/PlayerTurn.h"
 #include "turns/ScrollAndPinch.h"
@@ -14,8 +17,11 @@ void registerTurnTypes() {
     done = true;
     auto& registry = platform::Registry::instance();
     registry.add<PlayerPlane1Manager>();
+    registry.add<EnemyPlaneManager>();
     registry.add<ScrollAndPinch>();
     registerPlayerTurnHandlers();
+    registerCrashHandlers();
+    registerEnemyAIHandlers();
 }
 
 } // namespace turns

@@ -1,0 +1,326 @@
+#include "turns/Crashes.h"
+
+#include "battle/Scene1Manager.h"
+#include "frontend/AudioManager.h"
+#include "platform/Engine.h"
+#include "platform/camera/CameraSystem.h"
+#include "platform/effects/ParticleEffect.h"
+#include "platform/physics/Physics.h"
+
+#include <algorithm>
+#include <cctype>
+#include <spdlog/spdlog.h>
+
+using battle::GameStatus;
+using battle::Scene1Manager;
+using platform::Ref;
+using platform::SceneObject;
+
+namespace turns {
+
+namespace {
+
+constexpr float kExplosionSeconds = 7.0f;        // a crash explosion's copy lives this long
+constexpr float kCrashShove = 300.0f;            // N s forward along the falling plane
+constexpr float kCrashRoll = 500.0f;             // N m s of roll about the flight direction
+constexpr float kPropellerLooseSeconds = 15.0f;  // a loose propeller lies about this long
+constexpr float kPlayerPropellerShove = 10.0f;   // N s
+constexpr float kPlayerPropellerSpin = 1000.0f;  // N m s
+constexpr float kPlayerPropellerSpinDrag = 0.1f; // 1/s: it keeps spinning as it falls
+constexpr float kEnemyPropellerShove = 10.0f;    // N s
+constexpr float kEnemyPropellerSpin = 100.0f;    // N m s
+constexpr float kEnemyPropellerSpinDrag = 1.0f;  // 1/s
+constexpr float kSettledSpeed = 0.5f;            // m/s: below this the wreck is at rest
+constexpr float kNextTurnDelay = 5.0f;           // s from a wreck on the ground to the enemy's turn
+
+platform::Rigidbody* bodyOf(const Ref<SceneObject>& o) {
+    return o ? o->getComponent<platform::Rigidbody>() : nullptr;
+}
+
+template <class T> void hide(const Ref<T>& o) {
+    if (!o)
+        return;
+    if constexpr (std::is_same_v<T, SceneObject>)
+        o->setActive(false);
+    else
+        o->object().setActive(false);
+}
+
+// Gravity on, a shove forward and a roll, nothing holding it back: the plane goes down.
+void makeFall(SceneObject& plane) {
+    auto* body = plane.getComponent<platform::Rigidbody>();
+    if (!body) {
+        spdlog::warn("PHYSICS: crashed plane '{}' has no rigid body", plane.name());
+        return;
+    }
+    body->useGravity = true;
+    body->addRelativeForce(glm::vec3(0, 0, 1) * kCrashShove, platform::ForceMode::Impulse);
+    body->angularDrag = 0.0f;
+    body->drag = 0.0f;
+    body->constraints = platform::RigidbodyConstraints::None;
+    body->addRelativeTorque(glm::vec3(0, 0, 1) * kCrashRoll, platform::ForceMode::Impulse);
+}
+
+void crashCommon(Scene1Manager& m) {
+    SceneObject& plane = *m.m_focusedObject;
+    explodeAt(m.myBigExplosion, plane);
+    playChildEffect(plane, "myFlameThrower_new");
+    makeFall(plane);
+}
+
+// The propeller leaves the plane: its own body and a small capsule, and later it is cleared away.
+platform::Rigidbody& loosen(SceneObject& propeller) {
+    propeller.transform().setParent(nullptr, true);
+    auto* body = propeller.getComponent<platform::Rigidbody>();
+    if (!body)
+        body = &propeller.addComponent<platform::Rigidbody>();
+    auto& capsule = propeller.addComponent<platform::CapsuleCollider>();
+    capsule.radius = 0.1f;
+    capsule.height = 1.5f;
+    capsule.direction = 0; // the blades lie across the nose
+    body->useGravity = true;
+    propeller.scene().destroy(propeller, kPropellerLooseSeconds);
+    return *body;
+}
+
+void onObstacleCrash(Scene1Manager& m) {
+    playSound("vzrivBig1");
+    playSound("planePike");
+    if (auto& cam = m.vCam_PlayerCrahedPlaneFollow) {
+        cam->follow = m.m_focusedObject;
+        cam->lookAt = m.m_focusedObject;
+        cam->moveToTopOfPrioritySubqueue();
+    }
+    m.crashPlayerPlane();
+    m.gameStatus = GameStatus::PLAYER_PLANE_COLLIDED_COMMON_OBSTACLE_Continue;
+}
+
+void onObstacleCrashWait(Scene1Manager& m) {
+    if (!m.activeEnemyPlane && !m.activePlayerPlane)
+        m.gameStatus = GameStatus::ENEMY_CHOOSING_AI_Begin;
+}
+
+void onWreckOnGround(Scene1Manager& m) {
+    stopSound("planePike");
+    playSound("vzrivBig1");
+    m.crashPlayerPlane();
+    std::erase(m.PlayerCharecters, m.m_focusedObject);
+    if (m.PlayerCharecters.empty()) {
+        m.gameStatus = GameStatus::MISSION_UNIVERSAL_FAILED_Begin;
+        m.skipClockTick();
+        return;
+    }
+    m.gameStatus = GameStatus::PLAYER_PLANE_FALL_ON_GROUND_Continue;
+    m.invoke("setState_ENEMY_CHOOSING_AI_Begin", kNextTurnDelay);
+}
+
+} // namespace
+
+std::string lowerName(const SceneObject& o) {
+    std::string s = o.name();
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+bool contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+static platform::ParticleEffect* childEffect(SceneObject& plane, std::string_view child) {
+    platform::Transform* t = plane.transform().find(child);
+    return t ? t->object().getComponent<platform::ParticleEffect>() : nullptr;
+}
+
+void playChildEffect(SceneObject& plane, std::string_view child) {
+    if (auto* fx = childEffect(plane, child))
+        fx->play();
+}
+
+void stopChildEffect(SceneObject& plane, std::string_view child) {
+    if (auto* fx = childEffect(plane, child))
+        fx->stop();
+}
+
+void playSound(std::string_view sound) {
+    if (auto audio = frontend::AudioManager::instance())
+        audio->Play(sound);
+}
+
+void stopSound(std::string_view sound) {
+    if (auto audio = frontend::AudioManager::instance())
+        audio->Stop(sound);
+}
+
+void explodeAt(const Ref<SceneObject>& explosionTemplate, SceneObject& plane) {
+    if (!explosionTemplate) {
+        spdlog::warn("CONTENT: no explosion template for the crash of '{}'", plane.name());
+        return;
+    }
+    platform::Scene& scene = plane.scene();
+    SceneObject& copy = scene.instantiate(*explosionTemplate, plane.transform().position(),
+                                          explosionTemplate->transform().rotation());
+    copy.setActive(true);
+    if (auto* fx = copy.getComponentInChildren<platform::ParticleEffect>())
+        fx->play();
+    scene.destroy(copy, kExplosionSeconds);
+}
+
+bool lightFireWhenSettled(SceneObject& plane, bool onGround, bool fireLit) {
+    if (!onGround || fireLit)
+        return fireLit;
+    auto* body = plane.getComponent<platform::Rigidbody>();
+    if (body && glm::length(body->velocity()) >= kSettledSpeed)
+        return false;
+    stopChildEffect(plane, "myFlameThrower_new");
+    if (platform::Transform* fire = plane.transform().find("myFire1_Small")) {
+        if (auto* fx = fire->object().getComponent<platform::ParticleEffect>())
+            fx->play();
+        fire->setEulerAngles({-90.0f, 0.0f, 0.0f}); // flames point up whatever way the wreck lies
+    }
+    return true;
+}
+
+void destroyTrailBox(SceneObject& plane) {
+    auto boxes = plane.getComponents<platform::BoxCollider>();
+    if (boxes.size() > 1)
+        plane.scene().destroy(*boxes[1]);
+}
+
+void registerCrashHandlers() {
+    using S = GameStatus;
+    Scene1Manager::setHandler(S::PLAYER_PLANE_COLLIDED_COMMON_OBSTACLE_begin, onObstacleCrash);
+    Scene1Manager::setHandler(S::PLAYER_PLANE_COLLIDED_COMMON_OBSTACLE_Continue, onObstacleCrashWait);
+    Scene1Manager::setHandler(S::PLAYER_PLANE_FALL_ON_GROUND_Begin, onWreckOnGround);
+}
+
+} // namespace turns
+
+namespace battle {
+
+void Scene1Manager::crashPlayerPlane() {
+    if (!m_focusedObject) {
+        spdlog::warn("PHYSICS: crashPlayerPlane with no focused plane");
+        return;
+    }
+    turns::hide(panelControl);
+    turns::hide(buttonBombThrower);
+    turns::hide(buttonBulletsShoot);
+    turns::hide(buttonLightningShoot);
+    turns::crashCommon(*this);
+    crashPlayerPropeller();
+}
+
+void Scene1Manager::crashEnemyPlane() {
+    if (!m_focusedObject) {
+        spdlog::warn("PHYSICS: crashEnemyPlane with no focused plane");
+        return;
+    }
+    turns::crashCommon(*this);
+    if (!turns::contains(m_focusedObject->name(), "L39")) // jets have no propeller to lose
+        crashEnemyPropeller();
+}
+
+void Scene1Manager::crashPlayerPropeller() {
+    platform::Transform* t = m_focusedObject ? m_focusedObject->transform().find("propeller") : nullptr;
+    if (!t)
+        return;
+    SceneObject& propeller = t->object();
+    if (platform::Component* spin = propeller.getComponent("PropellerRotate"))
+        spin->setEnabled(false);
+    platform::Rigidbody& body = turns::loosen(propeller);
+    const glm::vec3 fwd = propeller.transform().forward();
+    body.addRelativeForce(fwd * turns::kPlayerPropellerShove, platform::ForceMode::Impulse);
+    body.addRelativeTorque(fwd * turns::kPlayerPropellerSpin, platform::ForceMode::Impulse);
+    body.angularDrag = turns::kPlayerPropellerSpinDrag;
+}
+
+void Scene1Manager::crashEnemyPropeller() {
+    platform::Transform* t = m_focusedObject ? m_focusedObject->transform().find("MainPropeller") : nullptr;
+    if (!t)
+        return;
+    SceneObject& propeller = t->object();
+    const bool hadBody = propeller.getComponent<platform::Rigidbody>() != nullptr;
+    const platform::Transform& plane = m_focusedObject->transform();
+    platform::Rigidbody& body = turns::loosen(propeller);
+    if (!hadBody) {
+        body.addForce(plane.forward() * turns::kEnemyPropellerShove, platform::ForceMode::Impulse);
+        body.addRelativeTorque(plane.up() * turns::kEnemyPropellerSpin, platform::ForceMode::Impulse);
+    } else {
+        const glm::vec3 fwd = propeller.transform().forward();
+        body.addRelativeForce(fwd * turns::kEnemyPropellerShove, platform::ForceMode::Impulse);
+        body.addRelativeTorque(fwd * turns::kEnemyPropellerSpin, platform::ForceMode::Impulse);
+    }
+    body.angularDrag = turns::kEnemyPropellerSpinDrag;
+}
+
+void Scene1Manager::pause_Player_Plane() {
+    rememberedGameStatus = gameStatus;
+    platform::Rigidbody* body = turns::bodyOf(activePlayerPlane);
+    if (!body) {
+        spdlog::debug("Пытаюсь поставить активного игрока на паузу, но activePlayerPlane = null");
+        return;
+    }
+    rememberedPlaneVelocity = body->velocity();
+    body->setVelocity(glm::vec3(0.0f));
+    rememberedActiveCamera = engine().cameras().liveCamera();
+    playerPlaneIsPaused = true;
+}
+
+void Scene1Manager::pause_Enemy_Plane() {
+    rememberedGameStatus = gameStatus;
+    platform::Rigidbody* body = turns::bodyOf(activeEnemyPlane);
+    if (!body) {
+        spdlog::debug("Пытаюсь поставить активного врага на паузу, но activeEnemyPlane = null");
+        return;
+    }
+    rememberedPlaneVelocity = body->velocity();
+    body->setVelocity(glm::vec3(0.0f));
+    rememberedActiveCamera = engine().cameras().liveCamera();
+    enemyPlaneIsPaused = true;
+}
+
+namespace {
+void resume(Scene1Manager& m, platform::Rigidbody& body) {
+    body.setVelocity(m.rememberedPlaneVelocity);
+    if (m.rememberedActiveCamera)
+        m.rememberedActiveCamera->moveToTopOfPrioritySubqueue();
+    m.gameStatus = m.rememberedGameStatus;
+}
+} // namespace
+
+void Scene1Manager::unpause_Player_Plane() {
+    playerPlaneIsPaused = false;
+    planeTransformInAirNormalization(activePlayerPlane);
+    platform::Rigidbody* body = turns::bodyOf(activePlayerPlane);
+    if (!body) {
+        spdlog::debug("Пытюсь анпаузить активный самолет игрока, а activePlayerPlane = null");
+        gameStatus = GameStatus::ENEMY_CHOOSING_AI_Begin;
+        return;
+    }
+    resume(*this, *body);
+}
+
+void Scene1Manager::unpause_Enemy_Plane() {
+    enemyPlaneIsPaused = false;
+    planeTransformInAirNormalization(activeEnemyPlane);
+    platform::Rigidbody* body = turns::bodyOf(activeEnemyPlane);
+    if (!body) {
+        spdlog::debug("Пытюсь анпаузить активный самолет врага, а activeEnemyPlane = null");
+        gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_Begin;
+        return;
+    }
+    resume(*this, *body);
+}
+
+void Scene1Manager::reflectContacts(platform::TypeBuilder<Scene1Manager>& t) {
+    t.op("crashPlayerPlane", &Scene1Manager::crashPlayerPlane)
+        .op("crashEnemyPlane", &Scene1Manager::crashEnemyPlane)
+        .op("crashPlayerPropeller", &Scene1Manager::crashPlayerPropeller)
+        .op("crashEnemyPropeller", &Scene1Manager::crashEnemyPropeller)
+        .op("pause_Player_Plane", &Scene1Manager::pause_Player_Plane)
+        .op("unpause_Player_Plane", &Scene1Manager::unpause_Player_Plane)
+        .op("pause_Enemy_Plane", &Scene1Manager::pause_Enemy_Plane)
+        .op("unpause_Enemy_Plane", &Scene1Manager::unpause_Enemy_Plane);
+}
+
+} // namespace battle

@@ -1,0 +1,41 @@
+#pragma once
+// Crashes and plane pauses: the handlers of states 130 to 135, and the small pieces the two plane
+// components share for their contacts and the fire on the wreck.
+
+#include "platform/Object.h"
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+class SceneObject;
+}
+
+namespace turns {
+
+// Fills the director's slots for the crash states.
+void registerCrashHandlers();
+
+// The name in lower case; contacts compare names that way.
+std::string lowerName(const platform::SceneObject& o);
+bool contains(std::string_view text, std::string_view part);
+
+// Plays / stops the particle effect of the direct child of that name; nothing when it is missing.
+void playChildEffect(platform::SceneObject& plane, std::string_view child);
+void stopChildEffect(platform::SceneObject& plane, std::string_view child);
+
+// Plays / stops a sound of the registry by name (nothing without a registry).
+void playSound(std::string_view sound);
+void stopSound(std::string_view sound);
+
+// A copy of an explosion template at the plane, playing, removed after a while. Nothing for none.
+void explodeAt(const platform::Ref<platform::SceneObject>& explosionTemplate, platform::SceneObject& plane);
+
+// Once the wreck is on the ground and has come to rest, the trailing flame gives way to a small
+// fire burning upwards. Returns the new value of the one-shot guard.
+bool lightFireWhenSettled(platform::SceneObject& plane, bool onGround, bool fireLit);
+
+// Destroys the plane's trail box (its second box collider) if it has one.
+void destroyTrailBox(platform::SceneObject& plane);
+
+} // namespace turns
