@@ -386,6 +386,7 @@ void Scene1Manager::reflect(platform::TypeBuilder<Scene1Manager>& t) {
     t.op("switchToVcam_Free_Camera", &Scene1Manager::switchToVcam_Free_Camera);
     reflectScoreAndRanks(t);
     reflectContacts(t);
+    reflectWeapons(t);
 }
 
 platform::Ref<Scene1Manager> Scene1Manager::find(const platform::Scene& scene) {

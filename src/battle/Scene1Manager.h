@@ -154,6 +154,16 @@ public:
     // The operations of this block, added to the director's type by reflect.
     static void reflectContacts(platform::TypeBuilder<Scene1Manager>& t);
 
+    // ---- player weapons ----
+    // Each use costs one unit of its count (stored and saved at once); with none left, panelNoAmmo
+    // shows and nothing else happens. Bullets and lightning leave the state alone; the bomb pauses
+    // the plane and writes 124.
+    void playerPlaneBulletShoot();
+    void playerPlaneCommonBombShoot();
+    void playerAirplaneTeslaShoot();
+    // The operations of this block, added to the director's type by reflect.
+    static void reflectWeapons(platform::TypeBuilder<Scene1Manager>& t);
+
     // ================================ director state ================================
     GameStatus gameStatus = GameStatus::SCENE_STARTED; // the current state, handled at the next step
     bool missionComleted = false;       // the mission-end check sent the flow to a completion state

@@ -1,11 +1,14 @@
 #include "turns/TurnTypes.h"
 
 #include "platform/Reflection.h"
+#include "turns/Bomb.h"
+#include "turns/Bullet.h"
 #include "turns/Crashes.h"
 #include "turns/EnemyAI.h"
 #include "turns/EnemyPlaneManager.h"
 #include "turns/PlayerPlane1Manager.h"
 #include "turns/PlayerTurn.h"
+#include "turns/PlayerWeapons.h"
 #include "turns/ScrollAndPinch.h"
 
 namespace turns {
@@ -19,9 +22,12 @@ void registerTurnTypes() {
     registry.add<PlayerPlane1Manager>();
     registry.add<EnemyPlaneManager>();
     registry.add<ScrollAndPinch>();
+    registry.add<Bomb>();
+    registry.add<Bullet>();
     registerPlayerTurnHandlers();
     registerCrashHandlers();
     registerEnemyAIHandlers();
+    registerWeaponHandlers();
 }
 
 } // namespace turns
