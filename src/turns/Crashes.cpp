@@ -1,4 +1,5 @@
 #include "turns/Crashes.h"
+#include "turns/TurnHelpers.h"
 
 #include "battle/Scene1Manager.h"
 #include "frontend/AudioManager.h"
@@ -32,10 +33,6 @@ constexpr float kEnemyPropellerSpin = 100.0f;    // N m s
 constexpr float kEnemyPropellerSpinDrag = 1.0f;  // 1/s
 constexpr float kSettledSpeed = 0.5f;            // m/s: below this the wreck is at rest
 constexpr float kNextTurnDelay = 5.0f;           // s from a wreck on the ground to the enemy's turn
-
-platform::Rigidbody* bodyOf(const Ref<SceneObject>& o) {
-    return o ? o->getComponent<platform::Rigidbody>() : nullptr;
-}
 
 template <class T> void hide(const Ref<T>& o) {
     if (!o)

@@ -3,6 +3,7 @@
 // per-mission difficulty rule. The debug lines are the game's own and are written verbatim.
 
 #include "turns/EnemyAI.h"
+#include "turns/TurnHelpers.h"
 
 #include "battle/Scene1Manager.h"
 #include "frontend/AudioManager.h"
@@ -64,19 +65,6 @@ bool isHelicopter(const SceneObject& o) {
 // How an object reads in a debug line.
 std::string textForm(const SceneObject& o) {
     return o.name() + " (SceneObject)";
-}
-
-void setActive(const Ref<SceneObject>& o, bool active) {
-    if (o)
-        o->setActive(active);
-}
-template <class T> void setActive(const Ref<T>& c, bool active) {
-    if (c)
-        c->object().setActive(active);
-}
-
-platform::Rigidbody* bodyOf(const Ref<SceneObject>& plane) {
-    return plane ? plane->getComponent<platform::Rigidbody>() : nullptr;
 }
 
 float distance(const Ref<SceneObject>& a, const Ref<SceneObject>& b) {

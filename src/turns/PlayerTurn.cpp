@@ -3,6 +3,7 @@
 // enemy. Also the director operations the other turn code shares.
 
 #include "turns/PlayerTurn.h"
+#include "turns/TurnHelpers.h"
 
 #include "battle/Scene1Manager.h"
 #include "frontend/AudioManager.h"
@@ -40,15 +41,6 @@ constexpr float kTrailBoxWidth = 3.0f;        // m across the path
 constexpr float kTrailBoxHeight = 10.0f;      // m, well above and below the flight height
 constexpr float kRayLength = 1.0e6f;          // m: a tap ray has no practical limit
 constexpr const char* kPickedAnimation = "SOM_Spitfire_play";
-
-void setActive(const Ref<SceneObject>& o, bool active) {
-    if (o)
-        o->setActive(active);
-}
-template <class T> void setActive(const Ref<T>& c, bool active) {
-    if (c)
-        c->object().setActive(active);
-}
 
 platform::Input& input(Scene1Manager& m) {
     return m.engine().input();
@@ -88,10 +80,6 @@ void tryPick(Scene1Manager& m, glm::vec2 screenPoint) {
         return;
     m.activePlayerPlane = hit.object;
     m.gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_End;
-}
-
-platform::Rigidbody* bodyOf(const Ref<SceneObject>& plane) {
-    return plane ? plane->getComponent<platform::Rigidbody>() : nullptr;
 }
 
 void setTrailLifetime(const Ref<SceneObject>& plane, float seconds) {

@@ -2,6 +2,7 @@
 // costs one unit of its count, which goes to the store and is saved at once, so a reload keeps it.
 
 #include "turns/PlayerWeapons.h"
+#include "turns/TurnHelpers.h"
 
 #include "battle/Scene1Manager.h"
 #include "platform/Engine.h"
@@ -38,21 +39,8 @@ constexpr float kDroneSpin = 5.0f;                 // N m s about a struck drone
 constexpr float kDroneFallSeconds = 2.0f;          // a struck drone is removed after this long
 constexpr int kDronePay = 75;                      // score and money per struck drone
 
-template <class T> void setActive(const Ref<T>& o, bool active) {
-    if (!o)
-        return;
-    if constexpr (std::is_same_v<T, SceneObject>)
-        o->setActive(active);
-    else
-        o->object().setActive(active);
-}
-
 bool isActive(const Ref<platform::Slider>& s) {
     return s && s->object().activeSelf();
-}
-
-platform::Rigidbody* bodyOf(const Ref<SceneObject>& o) {
-    return o ? o->getComponent<platform::Rigidbody>() : nullptr;
 }
 
 void setCount(const Ref<platform::Text>& label, int value) {

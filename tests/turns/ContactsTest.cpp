@@ -5,6 +5,7 @@
 #include "platform/camera/CameraSystem.h"
 #include "platform/effects/ParticleEffect.h"
 #include "platform/physics/Physics.h"
+#include "support/Level1Battle.h"
 #include "support/TestWorld.h"
 #include "turns/EnemyPlaneManager.h"
 #include "turns/PlayerPlane1Manager.h"
@@ -25,12 +26,7 @@ namespace {
 
 struct Contacts : ::testing::Test {
     void SetUp() override {
-        turns::registerTurnTypes();
-        world.store();
-        std::vector<std::string> errors;
-        ASSERT_TRUE(world.engine->loadSceneNow("Level1", errors)) << (errors.empty() ? "" : errors[0]);
-        world.run(0.1); // start-up
-        director = Scene1Manager::find(world.scene());
+        director = testing_support::startLevel1(world);
         ASSERT_TRUE(director);
         plane1 = world.scene().find("PlayerPlane1");
         plane2 = world.scene().find("PlayerPlane2");

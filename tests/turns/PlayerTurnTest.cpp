@@ -7,6 +7,7 @@
 #include "platform/camera/CameraSystem.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
+#include "support/Level1Battle.h"
 #include "support/TestWorld.h"
 #include "turns/TurnTypes.h"
 
@@ -22,12 +23,7 @@ namespace {
 
 struct PlayerTurn : ::testing::Test {
     void SetUp() override {
-        turns::registerTurnTypes();
-        world.store();
-        std::vector<std::string> errors;
-        ASSERT_TRUE(world.engine->loadSceneNow("Level1", errors)) << (errors.empty() ? "" : errors[0]);
-        world.run(0.1); // start-up
-        director = Scene1Manager::find(world.scene());
+        director = testing_support::startLevel1(world);
         ASSERT_TRUE(director);
         plane = world.scene().find("PlayerPlane1");
         ASSERT_TRUE(plane);

@@ -6,6 +6,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/store/SettingsStore.h"
 #include "progression/StoredState.h"
+#include "support/Level1Battle.h"
 #include "support/TestWorld.h"
 #include "turns/Bomb.h"
 #include "turns/TurnTypes.h"
@@ -24,12 +25,7 @@ namespace {
 
 struct Weapons : ::testing::Test {
     void SetUp() override {
-        turns::registerTurnTypes();
-        world.store();
-        std::vector<std::string> errors;
-        ASSERT_TRUE(world.engine->loadSceneNow("Level1", errors)) << (errors.empty() ? "" : errors[0]);
-        world.run(0.1); // start-up
-        director = Scene1Manager::find(world.scene());
+        director = testing_support::startLevel1(world);
         ASSERT_TRUE(director);
         plane = world.scene().find("PlayerPlane1");
         ASSERT_TRUE(plane);
