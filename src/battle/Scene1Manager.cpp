@@ -387,6 +387,7 @@ void Scene1Manager::reflect(platform::TypeBuilder<Scene1Manager>& t) {
     reflectScoreAndRanks(t);
     reflectContacts(t);
     reflectWeapons(t);
+    reflectHeatTrap(t);
 }
 
 platform::Ref<Scene1Manager> Scene1Manager::find(const platform::Scene& scene) {

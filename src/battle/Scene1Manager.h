@@ -164,6 +164,15 @@ public:
     // The operations of this block, added to the director's type by reflect.
     static void reflectWeapons(platform::TypeBuilder<Scene1Manager>& t);
 
+    // ---- heat trap ----
+    // The heat-trap button: one trap (stored and saved) makes the rocket homing on a player plane
+    // blow up 2 s later; with none left panelNoAmmo shows. Nothing without a rocket in the air.
+    void shootTeplo();
+    void buttonShootTeploEnable();  // shows buttonShootTeplo
+    void buttonShootTeploDisable(); // hides buttonShootTeplo
+    // The operations of this block, added to the director's type by reflect.
+    static void reflectHeatTrap(platform::TypeBuilder<Scene1Manager>& t);
+
     // ================================ director state ================================
     GameStatus gameStatus = GameStatus::SCENE_STARTED; // the current state, handled at the next step
     bool missionComleted = false;       // the mission-end check sent the flow to a completion state

@@ -1,4 +1,5 @@
 #include "turns/Crashes.h"
+#include "turns/RocketPlaneLaunch.h"
 #include "turns/TurnHelpers.h"
 
 #include "battle/Scene1Manager.h"
@@ -33,6 +34,7 @@ constexpr float kEnemyPropellerSpin = 100.0f;    // N m s
 constexpr float kEnemyPropellerSpinDrag = 1.0f;  // 1/s
 constexpr float kSettledSpeed = 0.5f;            // m/s: below this the wreck is at rest
 constexpr float kNextTurnDelay = 5.0f;           // s from a wreck on the ground to the enemy's turn
+constexpr float kTrailMinSpeed = 0.5f;           // m/s: slower planes do not set off a trail box
 
 template <class T> void hide(const Ref<T>& o) {
     if (!o)
@@ -177,10 +179,46 @@ bool lightFireWhenSettled(SceneObject& plane, bool onGround, bool fireLit) {
     return true;
 }
 
-void destroyTrailBox(SceneObject& plane) {
+platform::BoxCollider* trailBoxOf(SceneObject& plane) {
     auto boxes = plane.getComponents<platform::BoxCollider>();
-    if (boxes.size() > 1)
-        plane.scene().destroy(*boxes[1]);
+    if (boxes.size() < 2 || boxes[1]->destroyRequested())
+        return nullptr;
+    return boxes[1];
+}
+
+void destroyTrailBox(SceneObject& plane) {
+    if (platform::BoxCollider* box = trailBoxOf(plane))
+        plane.scene().destroy(*box);
+}
+
+void launchRocketFromTrail(SceneObject& plane, SceneObject& intruder, const Ref<SceneObject>& activeOpponent,
+                           const Ref<SceneObject>& rocketTemplate, std::string_view logLine,
+                           void (*pause)(battle::Scene1Manager&), battle::Scene1Manager& director) {
+    if (intruder.name() == "MyBase" || contains(intruder.name(), "Boat"))
+        return;
+    // Only the opponent's plane in its own flight counts; a frozen or settled plane passes.
+    const auto* body = intruder.getComponent<platform::Rigidbody>();
+    if (activeOpponent != Ref<SceneObject>(intruder) || !body ||
+        glm::length(body->velocity()) < kTrailMinSpeed)
+        return;
+    spdlog::debug("{}{}{}", plane.name(), logLine, intruder.name());
+    platform::BoxCollider* box = trailBoxOf(plane);
+    if (!box)
+        return;
+    plane.scene().destroy(*box); // one trail box gives one rocket
+    pause(director);
+    if (!rocketTemplate) {
+        spdlog::warn("CONTENT: plane '{}' has no rocket template", plane.name());
+        return;
+    }
+    SceneObject& rocket = plane.scene().instantiate(*rocketTemplate, intruder.transform().position(),
+                                                    intruder.transform().rotation());
+    if (auto* launch = rocket.getComponent<RocketPlaneLaunch>()) {
+        launch->rocketOwner = intruder;
+        launch->rocketTarget = plane;
+    } else
+        spdlog::warn("CONTENT: rocket template '{}' has no RocketPlaneLaunch", rocketTemplate->name());
+    rocket.setActive(true);
 }
 
 void registerCrashHandlers() {

@@ -9,6 +9,11 @@
 
 namespace platform {
 class SceneObject;
+class BoxCollider;
+} // namespace platform
+
+namespace battle {
+class Scene1Manager;
 }
 
 namespace turns {
@@ -35,7 +40,18 @@ void explodeAt(const platform::Ref<platform::SceneObject>& explosionTemplate, pl
 // fire burning upwards. Returns the new value of the one-shot guard.
 bool lightFireWhenSettled(platform::SceneObject& plane, bool onGround, bool fireLit);
 
-// Destroys the plane's trail box (its second box collider) if it has one.
+// The plane's trail box: its second box collider, unless that is already on its way out.
+platform::BoxCollider* trailBoxOf(platform::SceneObject& plane);
+// Destroys the plane's trail box if it has one.
 void destroyTrailBox(platform::SceneObject& plane);
+
+// A plane's trail box was entered by `intruder`, the opponent's plane flying this turn: the
+// intruder freezes (through `pause`) and a copy of `rocketTemplate` starts from it towards `plane`.
+// Nothing when the intruder is not the opponent's flying plane or the trail box is used up.
+void launchRocketFromTrail(platform::SceneObject& plane, platform::SceneObject& intruder,
+                           const platform::Ref<platform::SceneObject>& activeOpponent,
+                           const platform::Ref<platform::SceneObject>& rocketTemplate,
+                           std::string_view logLine, void (*pause)(battle::Scene1Manager&),
+                           battle::Scene1Manager& director);
 
 } // namespace turns

@@ -99,4 +99,12 @@ void EnemyPlaneManager::onCollisionEnter(const platform::Collision& collision) {
     }
 }
 
+void EnemyPlaneManager::onTriggerEnter(platform::Collider& other) {
+    if (!scm)
+        return;
+    launchRocketFromTrail(
+        object(), other.object(), scm->activePlayerPlane, rocket, ": В мой trail влетел другой самолет - ",
+        [](battle::Scene1Manager& m) { m.pause_Player_Plane(); }, *scm);
+}
+
 } // namespace turns

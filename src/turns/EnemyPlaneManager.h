@@ -20,6 +20,8 @@ public:
     void start() override;
     void fixedUpdate() override;
     void onCollisionEnter(const platform::Collision& collision) override;
+    // The opponent's flying plane entered this plane's trail box: a rocket goes after this plane.
+    void onTriggerEnter(platform::Collider& other) override;
 
     static constexpr float kPropellerDegreesPerSecond = 1000.0f; // spin of propellers and rotors
     static constexpr int kMoneyForKill = 50;                     // paid for a rocket kill

@@ -114,4 +114,12 @@ void PlayerPlane1Manager::hitTerrain(battle::Scene1Manager& director) {
     planeIsCrashed = true;
 }
 
+void PlayerPlane1Manager::onTriggerEnter(platform::Collider& other) {
+    if (!scm)
+        return;
+    launchRocketFromTrail(
+        object(), other.object(), scm->activeEnemyPlane, rocket, ": В мой trail попал вражеский самолет - ",
+        [](battle::Scene1Manager& m) { m.pause_Enemy_Plane(); }, *scm);
+}
+
 } // namespace turns

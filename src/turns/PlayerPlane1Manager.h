@@ -22,6 +22,8 @@ public:
     void start() override;
     void fixedUpdate() override;
     void onCollisionEnter(const platform::Collision& collision) override;
+    // The opponent's flying plane entered this plane's trail box: a rocket goes after this plane.
+    void onTriggerEnter(platform::Collider& other) override;
 
     bool planeIsCrashed = false;                       // crashed during its flight: it leaves no trail box
     bool isDead = false;                               // out of the battle for good

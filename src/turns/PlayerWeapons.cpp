@@ -2,6 +2,7 @@
 // costs one unit of its count, which goes to the store and is saved at once, so a reload keeps it.
 
 #include "turns/PlayerWeapons.h"
+#include "turns/Ammunition.h"
 #include "turns/TurnHelpers.h"
 
 #include "battle/Scene1Manager.h"
@@ -41,29 +42,6 @@ constexpr int kDronePay = 75;                      // score and money per struck
 
 bool isActive(const Ref<platform::Slider>& s) {
     return s && s->object().activeSelf();
-}
-
-void setCount(const Ref<platform::Text>& label, int value) {
-    if (label)
-        label->text = std::to_string(value);
-}
-
-// One unit used: the new count goes to the store and is saved at once.
-void spend(Scene1Manager& m, int& count, std::string_view key) {
-    --count;
-    if (platform::SettingsStore* store = m.engine().store()) {
-        store->setInt(key, count);
-        store->save();
-    } else
-        spdlog::error("DIRECTOR: no settings store; {} is not kept", key);
-}
-
-// No ammunition: the player is told and nothing else happens.
-bool refuseWhenEmpty(Scene1Manager& m, int count) {
-    if (count > 0)
-        return false;
-    setActive(m.panelNoAmmo, true);
-    return true;
 }
 
 // A copy of an effect template at that point, playing, cleared away later; nullptr for none.

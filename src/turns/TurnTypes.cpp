@@ -9,7 +9,9 @@
 #include "turns/PlayerPlane1Manager.h"
 #include "turns/PlayerTurn.h"
 #include "turns/PlayerWeapons.h"
+#include "turns/RocketPlaneLaunch.h"
 #include "turns/ScrollAndPinch.h"
+#include "turns/TrailCollisions.h"
 
 namespace turns {
 
@@ -24,6 +26,8 @@ void registerTurnTypes() {
     registry.add<ScrollAndPinch>();
     registry.add<Bomb>();
     registry.add<Bullet>();
+    registry.add<RocketPlaneLaunch>();
+    registry.add<TrailCollisions>();
     registerPlayerTurnHandlers();
     registerCrashHandlers();
     registerEnemyAIHandlers();
