@@ -45,8 +45,8 @@ int run(int argc, char** argv) {
     bool desktop = false;
     std::string why = "asked for with --headless";
 #if SKYTURN_HAVE_DESKTOP
-    if (!options.inputScript.empty() || !options.startState.empty())
-        why = "an input script or a start state plays headless";
+    if (!options.inputScript.empty() || !options.startState.empty() || options.duel)
+        why = "an input script or a test start plays headless";
     else if (!options.headless)
         desktop = host::DesktopHost::displayAvailable(why);
 #else
@@ -81,7 +81,7 @@ int run(int argc, char** argv) {
         game.engine().input().setMouseAsTouch(false);
         stats = host::HeadlessHost(game.engine())
                     .run(host::HeadlessHost::frameBudget(options), scripted ? &script : nullptr,
-                         options.startState);
+                         options.startState, options.duel);
         if (!stats.error.empty())
             exitCode = host::GameSetup::kBadInput;
     }

@@ -2,8 +2,20 @@
 
 #include "battle/Scene1Manager.h"
 #include "platform/Engine.h"
+#include "platform/SceneObject.h"
 
 namespace battle {
+
+namespace {
+// Names of the planes and units still in the battle, in the director's order.
+nlohmann::json namesOf(const std::vector<platform::Ref<platform::SceneObject>>& list) {
+    nlohmann::json names = nlohmann::json::array();
+    for (const auto& o : list)
+        if (o)
+            names.push_back(o->name());
+    return names;
+}
+} // namespace
 
 nlohmann::json reportOf(platform::Engine& engine) {
     const Scene1Manager* m = Scene1Manager::find(engine.scene()).get();
@@ -18,6 +30,8 @@ nlohmann::json reportOf(platform::Engine& engine) {
         {"missionTime", Scene1Manager::missionTimeText(m->missionTimer)},
         {"gameLanguage", m->gameLanguage == GameLanguage::RUS ? "RUS" : "ENG"},
         {"missionComleted", m->missionComleted},
+        {"PlayerCharecters", namesOf(m->PlayerCharecters)},
+        {"EnemyCharecters", namesOf(m->EnemyCharecters)},
         {"inventory",
          {{"inventoryCurrentMission", m->inventoryCurrentMission},
           {"inventoryUnlockedMissions", m->inventoryUnlockedMissions},

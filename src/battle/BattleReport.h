@@ -13,12 +13,17 @@ class Engine;
 namespace battle {
 
 // {"gameStatus": {"number", "name"}, "missionTimer", "missionTime", "gameLanguage", "missionComleted",
-// "inventory": {...}}; null when the scene has no director.
+// "PlayerCharecters", "EnemyCharecters" (names of those still in the battle), "inventory": {...}};
+// null when the scene has no director.
 nlohmann::json reportOf(platform::Engine& engine);
 // The current state's name; "" when there is no director (or the value is outside 0..210).
 std::string currentStateName(platform::Engine& engine);
 // Writes the director's state by name, as a button would; false when there is no director or no
 // state of that name. For test runs that start in the middle of a mission.
 bool setStateByName(platform::Engine& engine, std::string_view name);
+// The plane duel for test runs and for trying the combat by hand: both player planes and mission
+// 5's three enemy planes at flight height over the gorge, the player to choose a plane. False when
+// there is no director or a plane is missing.
+bool startDuel(platform::Engine& engine);
 
 } // namespace battle

@@ -152,6 +152,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         ->type_name("SCRIPT.jsonl");
     app.add_option("--state", state, "Tests: after start-up, put the battle in this state")
         ->type_name("NAME");
+    app.add_flag("--duel", o.duel,
+                 "Tests: after start-up, two player planes and three enemy planes in the player's turn");
     app.add_flag("--report-objects", o.reportObjects,
                  "The report lists the active objects with their positions");
     app.add_flag("--version", version, "Print the version and exit");
@@ -253,6 +255,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 fail(fmt::format("--state: '{}' is not a state of the battle", state));
             o.startState = state;
         }
+        if (o.duel && given("--state"))
+            fail("--duel and --state both choose where the battle starts; give one");
         if (given("--report-objects") && !given("--report"))
             fail("--report-objects needs --report FILE.json");
     } catch (const BadArgument& bad) {

@@ -34,6 +34,7 @@ struct Options {
     std::filesystem::path inputScript;            // headless: JSON Lines of input events; empty: none
     bool reportObjects = false;                   // the report lists the active objects too
     std::string startState;                       // tests: the director state to jump to after start-up
+    bool duel = false;                            // tests: start the plane duel after start-up
 };
 
 enum class CommandAction { Run, Help, Version, Error };

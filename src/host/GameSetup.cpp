@@ -27,7 +27,8 @@ void connectBattle() {
             return r.is_null() ? nlohmann::json() : r[name];
         };
     };
-    for (const char* name : {"gameStatus", "missionTimer", "missionTime", "gameLanguage", "missionComleted"})
+    for (const char* name : {"gameStatus", "missionTimer", "missionTime", "gameLanguage", "missionComleted",
+                             "PlayerCharecters", "EnemyCharecters"})
         Report::addSection(name, field(name));
     Report::addSection("inventoryFields", [](platform::Engine& e) {
         const nlohmann::json r = battle::reportOf(e);

@@ -17,7 +17,8 @@ std::uint64_t HeadlessHost::frameBudget(const Options& options) {
     return static_cast<std::uint64_t>(std::ceil(seconds * kFramesPerSecond - 1e-9));
 }
 
-RunStats HeadlessHost::run(std::uint64_t frames, InputScript* script, const std::string& startState) {
+RunStats HeadlessHost::run(std::uint64_t frames, InputScript* script, const std::string& startState,
+                           bool duel) {
     RunStats stats;
     const auto start = std::chrono::steady_clock::now();
     while (stats.frames < frames && !engine_.quitRequested()) {
@@ -27,6 +28,10 @@ RunStats HeadlessHost::run(std::uint64_t frames, InputScript* script, const std:
         ++stats.frames;
         if (stats.frames == 1 && !startState.empty() && !battle::setStateByName(engine_, startState)) {
             stats.error = "--state: the scene has no battle director";
+            break;
+        }
+        if (stats.frames == 1 && duel && !battle::startDuel(engine_)) {
+            stats.error = "--duel: the scene has no battle director or lacks the duel's planes";
             break;
         }
     }

@@ -36,8 +36,10 @@ public:
 
     // Runs up to `frames` frames, feeding the input script (if any) before each; stops early once the
     // game asks to quit or an input event cannot be carried out.
-    // startState: a director state written after the first frame (start-up), for test runs.
-    RunStats run(std::uint64_t frames, InputScript* script = nullptr, const std::string& startState = {});
+    // startState: a director state written after the first frame (start-up), for test runs; duel:
+    // the plane duel set up after the first frame instead.
+    RunStats run(std::uint64_t frames, InputScript* script = nullptr, const std::string& startState = {},
+                 bool duel = false);
 
 private:
     platform::Engine& engine_; // owned by the caller; outlives the host

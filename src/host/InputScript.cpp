@@ -47,6 +47,16 @@ bool parseEvent(const nlohmann::json& j, ScriptEvent& e, std::string& error) {
             return error = R"("after" must be a state name)", false;
         e.after = j["after"].get<std::string>();
     }
+    if (j.contains("wait")) {
+        if (!j["wait"].is_number() || j["wait"].get<double>() < 0)
+            return error = R"("wait" must be a number of seconds, 0 or more)", false;
+        e.wait = j["wait"].get<double>();
+    }
+    if (j.contains("shown")) {
+        if (!j["shown"].is_boolean() || !(j.contains("click") || j.contains("button")))
+            return error = R"("shown" is true or false, and only for a click or a button)", false;
+        e.shown = j["shown"].get<bool>();
+    }
     int kinds = 0;
     for (const EventKey& k : kEventKeys)
         if (j.contains(k.key)) {
@@ -57,8 +67,8 @@ bool parseEvent(const nlohmann::json& j, ScriptEvent& e, std::string& error) {
         return error = "an event needs exactly one of tap, click, button, slider, touch, key", false;
 
     for (const auto& [key, value] : j.items()) {
-        static const char* known[] = {"t",     "after", "tap",   "click", "button", "slider",
-                                      "touch", "key",   "value", "phase", "with"};
+        static const char* known[] = {"t",   "after", "tap",   "click", "button", "slider", "touch",
+                                      "key", "value", "phase", "with",  "wait",   "shown"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
             std::end(known))
             return error = "unknown key '" + key + "'", false;
@@ -117,6 +127,17 @@ std::optional<glm::vec2> controlPosition(const platform::SceneObject& o) {
     return rect->screenRect().center();
 }
 
+// The first visible button bound to that operation; nullptr for none.
+platform::Button* boundButton(platform::Scene& scene, std::string_view operation) {
+    for (platform::Button* b : scene.findObjectsOfType<platform::Button>()) {
+        const bool bound = std::any_of(b->onClick.begin(), b->onClick.end(),
+                                       [&](const platform::Call& c) { return c.operation == operation; });
+        if (bound && controlPosition(b->object()))
+            return b;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void InputScript::setStateProbe(StateProbe probe) {
@@ -163,10 +184,22 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, In
     return true;
 }
 
-bool InputScript::due(const ScriptEvent& e, platform::Engine& engine) const {
-    if (e.t)
-        return engine.time().sceneTime() + 1e-9 >= *e.t;
-    return stateProbe() && stateProbe()(engine) == e.after;
+bool InputScript::due(const ScriptEvent& e, platform::Engine& engine) {
+    const double now = engine.time().sceneTime();
+    if (!readySince_) {
+        const bool ready = e.t ? now + 1e-9 >= *e.t : stateProbe() && stateProbe()(engine) == e.after;
+        if (!ready)
+            return false;
+        readySince_ = now;
+    }
+    if (now + 1e-9 < *readySince_ + e.wait)
+        return false;
+    if (!e.shown)
+        return true;
+    if (e.kind == ScriptEvent::Kind::Button)
+        return boundButton(engine.scene(), e.target) != nullptr;
+    const platform::Ref<platform::SceneObject> control = engine.scene().find(e.target);
+    return control && controlPosition(*control);
 }
 
 bool InputScript::start(const ScriptEvent& e, platform::Engine& engine, std::string& error) {
@@ -218,14 +251,9 @@ bool InputScript::start(const ScriptEvent& e, platform::Engine& engine, std::str
         return true;
     }
     case ScriptEvent::Kind::Button: {
-        for (platform::Button* b : scene.findObjectsOfType<platform::Button>()) {
-            const bool bound = std::any_of(b->onClick.begin(), b->onClick.end(),
-                                           [&](const platform::Call& c) { return c.operation == e.target; });
-            const auto p = bound ? controlPosition(b->object()) : std::nullopt;
-            if (!p)
-                continue;
+        if (platform::Button* b = boundButton(scene, e.target)) {
             spdlog::info("INPUT: line {}: press '{}' for '{}'", e.line, b->name(), e.target);
-            pressAndRelease(*p);
+            pressAndRelease(*controlPosition(b->object()));
             return true;
         }
         return fail("no visible button runs '" + e.target + "'");
@@ -299,6 +327,7 @@ bool InputScript::beforeFrame(platform::Engine& engine, std::string& error) {
     if (steps_.empty() && !events_.empty() && due(events_.front(), engine)) {
         const ScriptEvent e = std::move(events_.front());
         events_.pop_front();
+        readySince_.reset();
         if (!start(e, engine, error))
             return false;
     }

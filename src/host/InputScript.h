@@ -11,6 +11,10 @@
 //     {"t": 6.0, "touch": [[640, 360]], "phase": "began"} raw touches, pixels, origin bottom-left
 //     {"t": 7.0, "key": "Escape"}                       press and release a key
 //     {"after": "PLAYER_CHOOSING_PLANE_Begin", "tap": "PlayerPlane1"}   wait for a director state
+//     {"after": "ENEMY_PLANE_MOVE_Continue", "wait": 4.5, "click": "buttonShootTeplo"}
+//                                                       ... and then that many game seconds more
+//     {"after": "ENEMY_PLANE_MOVE_Continue", "click": "buttonShootTeplo", "shown": true}
+//                                                       ... and until the control is on screen
 //
 // Times are game seconds since the scene started. Events run in file order: an event waits for the
 // one before it. An event whose object is missing or hidden stops the run with its line number.
@@ -37,6 +41,8 @@ struct ScriptEvent {
     std::string source;      // the line as written, for messages and the report
     std::optional<double> t; // game seconds since the scene started
     std::string after;       // or: the director state to wait for
+    double wait = 0;         // game seconds to wait once "t" or "after" holds
+    bool shown = false;      // a click or button waits until its control is on screen (not an error)
     Kind kind = Kind::Tap;
     std::string target;            // object, control, operation, slider or key name
     float value = 0;               // slider value
@@ -67,12 +73,13 @@ public:
 
 private:
     using Step = std::function<void(platform::Engine&)>;
-    bool due(const ScriptEvent& e, platform::Engine& engine) const;
+    bool due(const ScriptEvent& e, platform::Engine& engine);
     bool start(const ScriptEvent& e, platform::Engine& engine, std::string& error);
 
     std::string fileName_;
-    std::deque<ScriptEvent> events_; // not started yet, in file order
-    std::deque<Step> steps_;         // input of the running event, one per frame
+    std::deque<ScriptEvent> events_;   // not started yet, in file order
+    std::deque<Step> steps_;           // input of the running event, one per frame
+    std::optional<double> readySince_; // scene time at which the front event's condition first held
 };
 
 } // namespace host

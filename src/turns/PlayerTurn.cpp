@@ -75,6 +75,7 @@ void tryPick(Scene1Manager& m, glm::vec2 screenPoint) {
     platform::RaycastHit hit;
     if (!m.engine().physics().raycast(cam->screenPointToRay(screenPoint), kRayLength, hit) || !hit.object)
         return;
+    spdlog::debug("TURN: the tap hits '{}'", hit.object->name());
     const auto& planes = m.PlayerCharecters;
     if (std::find(planes.begin(), planes.end(), hit.object) == planes.end())
         return;

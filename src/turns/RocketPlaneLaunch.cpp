@@ -164,6 +164,7 @@ void RocketPlaneLaunch::hitPlayerPlane(Scene1Manager& director, SceneObject& pla
         director.m_focusedObject = plane;
         director.crashPlayerPlane();
         finish();
+        scene().destroy(object());
         return;
     }
     if (auto* manager = plane.getComponent<PlayerPlane1Manager>())
@@ -171,9 +172,10 @@ void RocketPlaneLaunch::hitPlayerPlane(Scene1Manager& director, SceneObject& pla
     finish();
     if (director.enemyPlaneIsPaused)
         invoke("Unpause_Enemy_Plane", kUnpauseDelay);
-    else if (!director.playerPlaneIsPaused)
+    else if (!director.playerPlaneIsPaused) {
         director.gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_Begin;
-    else
+        scene().destroy(object()); // nothing left for it to do
+    } else
         invoke("Unpause_Player_Plane", kUnpauseDelay);
 }
 
@@ -185,8 +187,10 @@ void RocketPlaneLaunch::hitEnemyPlane(Scene1Manager& director, SceneObject& plan
     if (!director.playerPlaneIsPaused) {
         if (director.enemyPlaneIsPaused)
             invoke("Unpause_Enemy_Plane", kUnpauseDelay);
-        else
+        else {
             director.gameStatus = GameStatus::ENEMY_CHOOSING_AI_Begin;
+            scene().destroy(object()); // nothing left for it to do
+        }
     } else
         invoke("Unpause_Player_Plane", kUnpauseDelay);
 }

@@ -167,11 +167,11 @@ TEST_F(Level1, PlanesAndSlidersHaveTheirTuning) {
         EXPECT_EQ(plane->tag(), "Player");
         const auto* body = plane->getComponent<platform::Rigidbody>();
         ASSERT_NE(body, nullptr);
-        // A full rotation slider turns about 124° and settles in 0.14 s; a full thrust flies about
-        // 100 m and slows to 0.5 m/s in about 3 s.
+        // One unit of the rotation slider turns the plane by about one degree, as the enemy's turns
+        // are counted; a full thrust flies about 100 m and slows to 0.5 m/s in about 3 s.
         EXPECT_FLOAT_EQ(body->mass, 20.0f);
         EXPECT_FLOAT_EQ(body->drag, 2.0f);
-        EXPECT_FLOAT_EQ(body->angularDrag, 60.0f);
+        EXPECT_FLOAT_EQ(body->angularDrag, 28.3f);
         EXPECT_FALSE(body->useGravity);
         EXPECT_FALSE(body->isKinematic);
         EXPECT_EQ(body->constraints, C::FreezePositionY | C::FreezeRotationX | C::FreezeRotationZ);

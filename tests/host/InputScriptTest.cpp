@@ -113,6 +113,33 @@ TEST_F(InputScriptTest, TapDragAndButtonGoThroughTheRealInputPath) {
     EXPECT_EQ(script.pending()[0]["line"], 5);
 }
 
+TEST_F(InputScriptTest, AnEventCanWaitAfterItsTimeAndForItsControlToShow) {
+    Ref<SceneObject> button = w.scene().find("buttonFire");
+    ASSERT_TRUE(button);
+    button->setActive(false);
+    std::string error;
+    // The tap waits 0.5 s after its time; the press then waits, without an error, for the hidden
+    // button to show.
+    ASSERT_TRUE(host::InputScript::parse(R"({"t": 0.2, "wait": 0.5, "tap": "Box"}
+{"t": 0.2, "click": "buttonFire", "shown": true})",
+                                         "test.jsonl", script, error))
+        << error;
+    const auto run = [&](double seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+            ASSERT_TRUE(script.beforeFrame(*w.engine, error)) << error;
+            w.engine->frame(1.0 / 60);
+        }
+    };
+    run(0.6);
+    EXPECT_TRUE(probe->hits.empty()) << "0.6 s is before 0.2 + 0.5 s";
+    run(0.5);
+    EXPECT_EQ(probe->hits.size(), 1u);
+    EXPECT_EQ(probe->presses, 0) << "the button is still hidden";
+    button->setActive(true);
+    run(0.2);
+    EXPECT_EQ(probe->presses, 1);
+}
+
 TEST_F(InputScriptTest, MistakesNameTheirLine) {
     struct Case {
         const char* script;
@@ -130,6 +157,8 @@ TEST_F(InputScriptTest, MistakesNameTheirLine) {
         {"{\"t\": 1, \"tapp\": \"Box\"}", "test.jsonl:1: an event needs exactly one"},
         {"{\"t\": 1, \"key\": \"Hyper\"}", "test.jsonl:1: unknown key 'Hyper'"},
         {"{\"t\": 1, \"after\": \"START_Begin\", \"tap\": \"Box\"}", "test.jsonl:1: an event needs either"},
+        {"{\"t\": 1, \"wait\": -2, \"tap\": \"Box\"}", "test.jsonl:1: \"wait\" must be"},
+        {"{\"t\": 1, \"shown\": true, \"tap\": \"Box\"}", "test.jsonl:1: \"shown\" is true or false"},
     };
     for (const Case& c : cases) {
         std::string error;

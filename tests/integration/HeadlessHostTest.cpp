@@ -4,6 +4,7 @@
 #include "host/HeadlessHost.h"
 #include "host/Report.h"
 #include "platform/store/SettingsStore.h"
+#include "support/SkyturnBinary.h"
 #include "support/TestWorld.h"
 
 #include <fcntl.h>
@@ -13,12 +14,13 @@
 #include <sstream>
 #include <sys/wait.h>
 
-extern char** environ;
-
 using namespace platform;
 using host::HeadlessHost;
 using host::Report;
 using nlohmann::json;
+using testing_support::Outcome;
+using testing_support::readReport;
+using testing_support::runSkyturn;
 using testing_support::TempDir;
 using testing_support::TestWorld;
 namespace fs = std::filesystem;
@@ -150,51 +152,6 @@ TEST(ReportTest, LogCounterCountsWarningsAndErrors) {
 
 // ---- the real binary --------------------------------------------------------------------------------
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-// Runs skyturn with these arguments, its output kept in files of `dir`.
-Outcome runSkyturn(const std::vector<std::string>& args, const fs::path& dir) {
-    const std::string outFile = (dir / "stdout.txt").string(), errFile = (dir / "stderr.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> all{SKYTURN_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, SKYTURN_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    Outcome o;
-    if (spawned != 0) {
-        o.err = "cannot start " SKYTURN_BINARY;
-        return o;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    const auto slurp = [](const std::string& f) {
-        std::ifstream in(f);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    };
-    o.out = slurp(outFile);
-    o.err = slurp(errFile);
-    return o;
-}
-
-json readReport(const fs::path& file) {
-    std::ifstream in(file);
-    return json::parse(in, nullptr, false);
-}
-
 TEST(SkyturnRunTest, Level1RunsTenGameSecondsHeadless) {
     TempDir dir;
     const fs::path report = dir.path() / "r.json";
@@ -318,14 +275,17 @@ TEST(SkyturnRunTest, InputScriptTapsAndDragsAndNamesTheLineOfABadEvent) {
     TempDir dir;
     const fs::path content = fs::path(SKYTURN_TEST_DATA_DIR) / "input-demo";
     const fs::path script = dir.path() / "play.jsonl";
-    std::ofstream(script) << R"({"t": 0.2, "tap": "Box"})" "\n"
-                          << R"({"t": 0.5, "slider": "sliderRotate", "value": 40})" "\n"
-                          << R"({"t": 30, "tap": "Box"})" "\n";
+    std::ofstream(script) << R"({"t": 0.2, "tap": "Box"})"
+                             "\n"
+                          << R"({"t": 0.5, "slider": "sliderRotate", "value": 40})"
+                             "\n"
+                          << R"({"t": 30, "tap": "Box"})"
+                             "\n";
     const fs::path report = dir.path() / "r.json";
-    const Outcome run =
-        runSkyturn({"--scene", "Level1", "--content", content.string(), "--data-dir", (dir.path() / "d").string(),
-                    "--input", script.string(), "--seconds", "2", "--log-level", "debug", "--report", report.string()},
-                   dir.path());
+    const Outcome run = runSkyturn({"--scene", "Level1", "--content", content.string(), "--data-dir",
+                                    (dir.path() / "d").string(), "--input", script.string(), "--seconds", "2",
+                                    "--log-level", "debug", "--report", report.string()},
+                                   dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("INPUT: line 1: tap 'Box' at"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("UI: 'sliderRotate' released at 40"), std::string::npos) << run.err;
@@ -334,10 +294,14 @@ TEST(SkyturnRunTest, InputScriptTapsAndDragsAndNamesTheLineOfABadEvent) {
     EXPECT_EQ(r["pendingInput"][0]["line"], 3);
     EXPECT_EQ(r["uiPanels"], json::array({"panelControl"}));
 
-    std::ofstream(script) << R"({"t": 0.2, "tap": "Box"})" "\n" << R"({"t": 0.3, "click": "buttonMissing"})" "\n";
-    const Outcome bad = runSkyturn({"--scene", "Level1", "--content", content.string(), "--data-dir",
-                                    (dir.path() / "d").string(), "--input", script.string(), "--seconds", "2"},
-                                   dir.path());
+    std::ofstream(script) << R"({"t": 0.2, "tap": "Box"})"
+                             "\n"
+                          << R"({"t": 0.3, "click": "buttonMissing"})"
+                             "\n";
+    const Outcome bad =
+        runSkyturn({"--scene", "Level1", "--content", content.string(), "--data-dir",
+                    (dir.path() / "d").string(), "--input", script.string(), "--seconds", "2"},
+                   dir.path());
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.err.find("play.jsonl:2: no visible control 'buttonMissing'"), std::string::npos) << bad.err;
 }
@@ -353,8 +317,8 @@ TEST(SkyturnRunTest, BattleStartsMissionOneAndGivesTheDailyGiftTheDayAfter) {
     TempDir dir;
     const std::string data = (dir.path() / "d").string();
     const fs::path report = dir.path() / "r.json";
-    const std::vector<std::string> base{"--headless", "--scene", "Level1", "--data-dir", data, "--seconds", "3",
-                                        "--report", report.string()};
+    const std::vector<std::string> base{"--headless", "--scene", "Level1",   "--data-dir",   data,
+                                        "--seconds",  "3",       "--report", report.string()};
     std::vector<std::string> first = base;
     first.insert(first.end(), {"--today", "2026-12-23"});
     const Outcome run = runSkyturn(first, dir.path());
@@ -375,7 +339,8 @@ TEST(SkyturnRunTest, BattleStartsMissionOneAndGivesTheDailyGiftTheDayAfter) {
     nextDay.insert(nextDay.end(), {"--today", "2026-12-24"});
     ASSERT_EQ(runSkyturn(nextDay, dir.path()).exitCode, 0);
     r = readReport(report);
-    EXPECT_EQ(std::count(r["uiPanels"].begin(), r["uiPanels"].end(), "panelGiftMoney100"), 1) << r["uiPanels"];
+    EXPECT_EQ(std::count(r["uiPanels"].begin(), r["uiPanels"].end(), "panelGiftMoney100"), 1)
+        << r["uiPanels"];
     EXPECT_EQ(r["soundRegistryEnabled"], false);
     EXPECT_EQ(r["inventory"]["lastDatePlayed"], "2026-12-24");
 }
@@ -389,13 +354,17 @@ namespace {
 TEST(SkyturnRunTest, AScriptedPlayerTurnEndsInTheEnemysTurn) {
     TempDir dir;
     const fs::path script = dir.path() / "turn.jsonl";
-    std::ofstream(script) << R"({"after": "PLAYER_CHOOSING_PLANE_Continue", "tap": "PlayerPlane1"})" "\n"
-                          << R"({"after": "PLAYER_SLIDERROTATE_MOVE_Begin", "slider": "sliderRotate", "value": 60})" "\n"
-                          << R"({"after": "PLAYER_SLIDERMOVE_MOVE_Begin", "slider": "sliderMove", "value": 100})" "\n";
+    std::ofstream(script)
+        << R"({"after": "PLAYER_CHOOSING_PLANE_Continue", "tap": "PlayerPlane1"})"
+           "\n"
+        << R"({"after": "PLAYER_SLIDERROTATE_MOVE_Begin", "slider": "sliderRotate", "value": 60})"
+           "\n"
+        << R"({"after": "PLAYER_SLIDERMOVE_MOVE_Begin", "slider": "sliderMove", "value": 100})"
+           "\n";
     const fs::path report = dir.path() / "r.json";
     const Outcome run = runSkyturn({"--scene", "Level1", "--data-dir", (dir.path() / "d").string(), "--state",
-                                    "PLAYER_CHOOSING_PLANE_Begin", "--input", script.string(), "--seconds", "10",
-                                    "--log-level", "debug", "--report", report.string()},
+                                    "PLAYER_CHOOSING_PLANE_Begin", "--input", script.string(), "--seconds",
+                                    "10", "--log-level", "debug", "--report", report.string()},
                                    dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const json r = readReport(report);

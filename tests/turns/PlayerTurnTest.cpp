@@ -80,6 +80,8 @@ TEST_F(PlayerTurn, TapTurnAndFlyLeaveATrailBoxAsLongAsTheFlight) {
     // A positive turn amount turns the nose to the right (+x from +z).
     const glm::vec3 fwdBefore = before * glm::vec3(0, 0, 1), fwdAfter = plane->transform().forward();
     EXPECT_EQ(Scene1Manager::AngleDir(fwdBefore, fwdAfter, {0, 1, 0}), 1.0f);
+    // The slider counts in degrees: 60 turns the nose by about 60.
+    EXPECT_NEAR(glm::degrees(std::acos(glm::dot(fwdBefore, fwdAfter))), 60.0f, 3.0f);
     EXPECT_FLOAT_EQ(plane->transform().position().y, director->playerPlanesAirHeight);
 
     auto boxes = plane->getComponents<platform::BoxCollider>();
