@@ -10,6 +10,8 @@
 
 #if SKYTURN_HAVE_DESKTOP
 #include "host/desktop/DesktopHost.h"
+#include "host/desktop/SdlAudioBackend.h"
+#include "platform/audio/AudioSystem.h"
 #endif
 
 #include <cstdio>
@@ -45,8 +47,8 @@ int run(int argc, char** argv) {
     bool desktop = false;
     std::string why = "asked for with --headless";
 #if SKYTURN_HAVE_DESKTOP
-    if (!options.inputScript.empty() || !options.startState.empty() || options.duel)
-        why = "an input script or a test start plays headless";
+    if (!options.inputScript.empty() || !options.startState.empty())
+        why = "an input script or a start state plays headless";
     else if (!options.headless)
         desktop = host::DesktopHost::displayAvailable(why);
 #else
@@ -57,7 +59,19 @@ int run(int argc, char** argv) {
         return complain("--screenshot needs a window, and there is none: " + why, host::GameSetup::kBadInput);
 
     host::GameSetup game;
-    if (const int code = game.start(options); code != 0)
+    host::GameSetup::Prepare prepare;
+#if SKYTURN_HAVE_DESKTOP
+    // Sound goes to the speakers before the first scene starts its music.
+    if (desktop)
+        prepare = [](platform::Engine& engine) {
+            std::string error;
+            if (auto speakers = host::SdlAudioBackend::open(error))
+                engine.audio().setBackend(std::move(speakers));
+            else
+                spdlog::warn("AUDIO: no sound device, playing silently: {}", error);
+        };
+#endif
+    if (const int code = game.start(options, prepare); code != 0)
         return complain(game.error(), code);
     spdlog::info("HOST: {} host: {}", desktop ? "desktop" : "headless", why);
 

@@ -8,6 +8,7 @@
 #include "host/Report.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,7 +30,9 @@ public:
     GameSetup& operator=(const GameSetup&) = delete;
 
     // 0 when the game is ready to run; otherwise the exit code, and error() is the line to print.
-    int start(const Options& options);
+    // Called with the new engine before the first scene loads (the desktop installs its sound).
+    using Prepare = std::function<void(platform::Engine&)>;
+    int start(const Options& options, const Prepare& prepare = {});
     // Saves the store and writes the report (when asked for); returns the exit code to leave with.
     int finish(const RunStats& stats, int exitCode);
 

@@ -13,6 +13,7 @@ void registerPlatformTypes() {
     registerUiTypes();
     registerAudioTypes();
     registerEffectsTypes();
+    registerRenderTypes();
 }
 
 } // namespace platform

@@ -10,4 +10,5 @@ void registerCameraTypes();
 void registerUiTypes();
 void registerAudioTypes();
 void registerEffectsTypes();
+void registerRenderTypes();
 } // namespace platform

@@ -1,11 +1,13 @@
 #pragma once
-// The desktop host: an SDL2 window with an OpenGL 3.3 core context and a real-time frame loop. For
-// now it draws every active scene object as a shaded box seen from a fixed point; the scene renderer,
-// the main camera, the user interface and input mapping come later.
+// The desktop host: an SDL2 window with an OpenGL 3.3 core context and a real-time frame loop. Each
+// frame: events to the engine's input, one engine frame, the 3D pass and the user interface into an
+// offscreen target, then the picture to the window. F11 toggles full screen, F12 saves a screenshot,
+// Escape goes back (today: closes the window).
 
 #include "host/CommandLine.h"
 #include "host/HeadlessHost.h"
 
+#include <filesystem>
 #include <string>
 
 namespace platform {
@@ -27,9 +29,16 @@ public:
     // context; 2 when the screenshot cannot be written.
     int run(RunStats& stats);
 
+    // "skyturn-<local time>.png" in the current folder, for F12.
+    static std::filesystem::path screenshotName();
+
 private:
+    // What Escape does: the one place to change when the in-level menu arrives.
+    void onEscape();
+
     platform::Engine& engine_; // owned by the caller; outlives the host
     Options options_;          // window size, run length, screenshot
+    bool running_ = false;     // the frame loop goes on
 };
 
 } // namespace host

@@ -147,6 +147,23 @@ void SdlAudioBackend::setPaused(VoiceId voice, bool paused) {
         Mix_Resume(channel);
 }
 
+void SdlAudioBackend::setOutputPaused(bool paused) {
+    if (paused == outputPaused_)
+        return;
+    outputPaused_ = paused;
+    if (paused) {
+        for (int channel = 0; channel < static_cast<int>(channelVoice_.size()); ++channel)
+            if (Mix_Playing(channel) && !Mix_Paused(channel)) {
+                Mix_Pause(channel);
+                heldChannels_.push_back(channel);
+            }
+    } else {
+        for (int channel : heldChannels_)
+            Mix_Resume(channel);
+        heldChannels_.clear();
+    }
+}
+
 bool SdlAudioBackend::isPlaying(VoiceId voice) const {
     const int channel = channelOf(voice);
     return channel >= 0 && !Mix_Paused(channel);

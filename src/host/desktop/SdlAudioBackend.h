@@ -30,6 +30,10 @@ public:
     void setPaused(platform::VoiceId voice, bool paused) override;
     bool isPlaying(platform::VoiceId voice) const override;
 
+    // Holds every sound while the window is in the background and lets them go on after; voices the
+    // game paused itself stay paused.
+    void setOutputPaused(bool paused);
+
 private:
     SdlAudioBackend() = default;
 
@@ -49,6 +53,8 @@ private:
     std::vector<platform::VoiceId> channelVoice_;   // the voice last started on each channel
     std::map<platform::VoiceId, int> voiceChannel_; // channel of each voice started (bounded by channels)
     platform::VoiceId lastVoice_ = 0;
+    std::vector<int> heldChannels_; // channels setOutputPaused(true) paused
+    bool outputPaused_ = false;
 };
 
 } // namespace host

@@ -1,6 +1,7 @@
 #include "platform/content/ContentReader.h"
 
 #include "platform/Transform.h"
+#include "platform/content/ContentChecks.h"
 
 #include <algorithm>
 
@@ -700,7 +701,9 @@ void ContentReader::runChecks() {
         resolver.tree = check.tree;
         resolver.scope = check.value.scope;
         std::string message;
-        if (!check.value.field->check(*check.value.value, resolver, message)) {
+        const ContentCheck* named = findContentCheck(*check.type, check.value.field->name);
+        if (!check.value.field->check(*check.value.value, resolver, message) ||
+            (named && !(*named)(contentDir_, *check.value.value, message))) {
             const PlannedObject& n = check.tree->nodes[check.node];
             errors_.push_back({n.source->file, check.tree->pathOf(check.node), check.key, message});
         }

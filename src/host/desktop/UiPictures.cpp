@@ -1,0 +1,333 @@
+#include "host/desktop/UiPictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <numbers>
+#include <spdlog/spdlog.h>
+#include <sstream>
+
+namespace host {
+
+namespace {
+
+constexpr int kDefaultSize = 128; // pixels, when a description gives no size
+constexpr int kMaxSize = 1024;    // pixels: larger pictures would only blur when drawn smaller
+constexpr int kAtlasWidth = 1024; // pixels; rows are added as pictures need them
+constexpr int kPadding = 4;       // pixels of transparent border: filtering and mipmaps stay inside
+constexpr int kWhiteBlock = 4;    // pixels square of opaque white for plain rects
+
+// Signed distance from a point to a shape, in unit-square units: negative inside.
+using Distance = std::function<float(glm::vec2)>;
+
+float circleDistance(glm::vec2 p, glm::vec2 centre, float radius) {
+    return glm::length(p - centre) - radius;
+}
+
+float segmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b, float width) {
+    const glm::vec2 pa = p - a, ba = b - a;
+    const float len2 = glm::dot(ba, ba);
+    const float h = len2 > 0.0f ? std::clamp(glm::dot(pa, ba) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(pa - ba * h) - width * 0.5f;
+}
+
+float roundedRectDistance(glm::vec2 p, glm::vec2 centre, glm::vec2 size, float radius) {
+    const glm::vec2 half = size * 0.5f;
+    radius = std::min(radius, std::min(half.x, half.y));
+    const glm::vec2 q = glm::abs(p - centre) - (half - glm::vec2(radius));
+    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+// Exact distance to a closed polygon (any winding, may be concave).
+float polygonDistance(glm::vec2 p, const std::vector<glm::vec2>& v) {
+    if (v.size() < 3)
+        return 1e9f;
+    float d = glm::dot(p - v[0], p - v[0]);
+    float sign = 1.0f;
+    for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+        const glm::vec2 e = v[j] - v[i], w = p - v[i];
+        const glm::vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+        d = std::min(d, glm::dot(b, b));
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3))
+            sign = -sign;
+    }
+    return sign * std::sqrt(d);
+}
+
+// Direction of an angle in degrees clockwise from straight up (how a dial reads).
+glm::vec2 clockDirection(float degrees) {
+    const float r = degrees * std::numbers::pi_v<float> / 180.0f;
+    return {std::sin(r), std::cos(r)};
+}
+
+// Reading helpers: each throws std::runtime_error naming the key, caught once per picture.
+struct Reader {
+    const nlohmann::json& j;
+
+    bool has(const char* key) const { return j.contains(key); }
+    float number(const char* key, float fallback) const {
+        if (!j.contains(key))
+            return fallback;
+        if (!j[key].is_number())
+            throw std::runtime_error(std::string("'") + key + "' must be a number");
+        return j[key].get<float>();
+    }
+    float required(const char* key) const {
+        if (!j.contains(key))
+            throw std::runtime_error(std::string("missing '") + key + "'");
+        return number(key, 0.0f);
+    }
+    static glm::vec2 toVec2(const nlohmann::json& v, const std::string& what) {
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+            throw std::runtime_error(what + " must be [x, y]");
+        return {v[0].get<float>(), v[1].get<float>()};
+    }
+    glm::vec2 vec2(const char* key, glm::vec2 fallback) const {
+        return j.contains(key) ? toVec2(j[key], std::string("'") + key + "'") : fallback;
+    }
+    glm::vec4 colour() const {
+        if (!j.contains("color"))
+            return glm::vec4(1.0f);
+        const auto& c = j["color"];
+        if (!c.is_array() || (c.size() != 3 && c.size() != 4))
+            throw std::runtime_error("'color' must be [r, g, b] or [r, g, b, a]");
+        glm::vec4 out(1.0f);
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            if (!c[i].is_number())
+                throw std::runtime_error("'color' must hold numbers");
+            out[static_cast<int>(i)] = std::clamp(c[i].get<float>(), 0.0f, 1.0f);
+        }
+        return out;
+    }
+    std::vector<glm::vec2> points(const char* key) const {
+        if (!j.contains(key) || !j[key].is_array() || j[key].size() < 3)
+            throw std::runtime_error(std::string("'") + key + "' must list at least 3 points");
+        std::vector<glm::vec2> out;
+        for (const auto& p : j[key])
+            out.push_back(toVec2(p, std::string("a point of '") + key + "'"));
+        return out;
+    }
+};
+
+std::vector<glm::vec2> starPoints(glm::vec2 centre, int points, float outer, float inner, float angle) {
+    std::vector<glm::vec2> out;
+    for (int i = 0; i < points * 2; ++i) {
+        const float a = angle + 180.0f * static_cast<float>(i) / static_cast<float>(points);
+        out.push_back(centre + clockDirection(a) * (i % 2 == 0 ? outer : inner));
+    }
+    return out;
+}
+
+Distance wheelShape(const Reader& r) {
+    const glm::vec2 centre = r.vec2("center", glm::vec2(0.5f));
+    if (!r.has("rim") || !r.j["rim"].is_object())
+        throw std::runtime_error("'rim' must be {\"radius\": r, \"width\": w}");
+    const Reader rim{r.j["rim"]};
+    const float rimRadius = rim.required("radius"), rimWidth = rim.required("width");
+    const float hub = r.number("hub", rimRadius * 0.25f);
+    const float spokeWidth = r.number("spokeWidth", rimWidth * 0.8f);
+    std::vector<float> angles; // degrees clockwise from up
+    if (r.has("spokeAngles")) {
+        for (const auto& a : r.j["spokeAngles"]) {
+            if (!a.is_number())
+                throw std::runtime_error("'spokeAngles' must hold numbers");
+            angles.push_back(a.get<float>());
+        }
+    } else {
+        const int spokes = static_cast<int>(r.number("spokes", 3));
+        const float first = r.number("angle", 0.0f);
+        for (int i = 0; i < spokes; ++i)
+            angles.push_back(first +
+                             360.0f * static_cast<float>(i) / static_cast<float>(std::max(spokes, 1)));
+    }
+    std::vector<glm::vec2> ends;
+    for (float a : angles)
+        ends.push_back(centre + clockDirection(a) * rimRadius);
+    return [=](glm::vec2 p) {
+        float d = std::abs(glm::length(p - centre) - rimRadius) - rimWidth * 0.5f;
+        d = std::min(d, circleDistance(p, centre, hub));
+        for (glm::vec2 e : ends)
+            d = std::min(d, segmentDistance(p, centre, e, spokeWidth));
+        return d;
+    };
+}
+
+Distance layerShape(const Reader& r) {
+    if (!r.has("shape") || !r.j["shape"].is_string())
+        throw std::runtime_error("a layer needs a \"shape\"");
+    const std::string shape = r.j["shape"].get<std::string>();
+    if (shape == "circle") {
+        const glm::vec2 c = r.vec2("center", glm::vec2(0.5f));
+        const float radius = r.required("radius");
+        return [=](glm::vec2 p) { return circleDistance(p, c, radius); };
+    }
+    if (shape == "rect") {
+        const glm::vec2 c = r.vec2("center", glm::vec2(0.5f)), size = r.vec2("size", glm::vec2(1.0f));
+        const float radius = r.number("radius", 0.0f);
+        return [=](glm::vec2 p) { return roundedRectDistance(p, c, size, radius); };
+    }
+    if (shape == "line") {
+        const glm::vec2 a = r.vec2("from", glm::vec2(0.0f)), b = r.vec2("to", glm::vec2(1.0f));
+        const float width = r.required("width");
+        return [=](glm::vec2 p) { return segmentDistance(p, a, b, width); };
+    }
+    if (shape == "polygon") {
+        const std::vector<glm::vec2> points = r.points("points");
+        return [=](glm::vec2 p) { return polygonDistance(p, points); };
+    }
+    if (shape == "star") {
+        const std::vector<glm::vec2> points = starPoints(
+            r.vec2("center", glm::vec2(0.5f)), std::max(2, static_cast<int>(r.number("points", 5))),
+            r.required("outer"), r.required("inner"), r.number("angle", 0.0f));
+        return [=](glm::vec2 p) { return polygonDistance(p, points); };
+    }
+    if (shape == "wheel")
+        return wheelShape(r);
+    throw std::runtime_error("unknown shape '" + shape + "'");
+}
+
+void paintLayer(const Reader& r, UiBitmap& out) {
+    const Distance shape = layerShape(r);
+    const glm::vec4 colour = r.colour();
+    const float grow = r.number("grow", 0.0f);
+    const float outline = r.number("outline", 0.0f); // width; 0 fills the shape
+    const glm::vec2 pixelsPerUnit(static_cast<float>(out.width), static_cast<float>(out.height));
+    const float aa = std::min(pixelsPerUnit.x, pixelsPerUnit.y); // distance units to pixels
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const glm::vec2 p =
+                (glm::vec2(static_cast<float>(x), static_cast<float>(y)) + 0.5f) / pixelsPerUnit;
+            float d = shape(p) - grow;
+            if (outline > 0.0f)
+                d = std::abs(d) - outline * 0.5f;
+            const float cover = std::clamp(0.5f - d * aa, 0.0f, 1.0f);
+            if (cover <= 0.0f)
+                continue;
+            // "Over" in premultiplied alpha.
+            const float a = colour.w * cover;
+            std::uint8_t* px = &out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4];
+            for (int i = 0; i < 4; ++i) {
+                const float src = i < 3 ? colour[i] * a : a;
+                const float dst = px[i] / 255.0f;
+                px[i] = static_cast<std::uint8_t>(
+                    std::lround(std::clamp(src + dst * (1.0f - a), 0.0f, 1.0f) * 255));
+            }
+        }
+}
+
+void blit(const UiBitmap& src, UiBitmap& dst, int x0, int y0) {
+    for (int y = 0; y < src.height; ++y)
+        std::copy_n(&src.rgba[static_cast<std::size_t>(y) * src.width * 4], src.width * 4,
+                    &dst.rgba[(static_cast<std::size_t>(y0 + y) * dst.width + x0) * 4]);
+}
+
+} // namespace
+
+glm::vec4 UiBitmap::at(int x, int y) const {
+    const std::uint8_t* px = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    return glm::vec4(px[0], px[1], px[2], px[3]) / 255.0f;
+}
+
+bool rasterisePicture(const nlohmann::json& description, UiBitmap& out, std::string& error) {
+    try {
+        if (!description.is_object())
+            throw std::runtime_error("a picture must be an object");
+        const Reader r{description};
+        glm::ivec2 size(kDefaultSize);
+        if (r.has("size"))
+            size = description["size"].is_number() ? glm::ivec2(static_cast<int>(r.number("size", 0)))
+                                                   : glm::ivec2(r.vec2("size", glm::vec2(0.0f)));
+        if (size.x < 1 || size.y < 1 || size.x > kMaxSize || size.y > kMaxSize)
+            throw std::runtime_error("'size' must be 1.." + std::to_string(kMaxSize) + " pixels");
+        if (!r.has("layers") || !description["layers"].is_array())
+            throw std::runtime_error("missing 'layers'");
+        UiBitmap bitmap;
+        bitmap.width = size.x;
+        bitmap.height = size.y;
+        bitmap.rgba.assign(static_cast<std::size_t>(size.x) * size.y * 4, 0);
+        for (const auto& layer : description["layers"])
+            paintLayer(Reader{layer}, bitmap);
+        out = std::move(bitmap);
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+UiPictureAtlas buildPictureAtlas(const std::string& jsonText) {
+    std::map<std::string, UiBitmap> pictures;
+    const nlohmann::json root = nlohmann::json::parse(jsonText, nullptr, false);
+    if (root.is_discarded() || !root.is_object())
+        spdlog::error("UI: pictures.json is not a JSON object; pictures draw as plain rects");
+    else
+        for (const auto& [id, description] : root.items()) {
+            UiBitmap bitmap;
+            std::string error;
+            if (rasterisePicture(description, bitmap, error))
+                pictures.emplace(id, std::move(bitmap));
+            else
+                spdlog::error("UI: picture '{}': {}", id, error);
+        }
+
+    // Shelf packing: tallest first, left to right, a new shelf when a row is full.
+    std::vector<const std::pair<const std::string, UiBitmap>*> order;
+    for (const auto& entry : pictures)
+        order.push_back(&entry);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto* a, const auto* b) { return a->second.height > b->second.height; });
+    struct Placed {
+        const std::string* id;
+        const UiBitmap* bitmap;
+        int x, y;
+    };
+    std::vector<Placed> placed;
+    int x = kWhiteBlock + 2 * kPadding, shelfY = 0, shelfHeight = kWhiteBlock + 2 * kPadding;
+    for (const auto* entry : order) {
+        const int w = entry->second.width + 2 * kPadding, h = entry->second.height + 2 * kPadding;
+        if (x + w > kAtlasWidth) {
+            shelfY += shelfHeight;
+            x = 0;
+            shelfHeight = 0;
+        }
+        placed.push_back({&entry->first, &entry->second, x + kPadding, shelfY + kPadding});
+        x += w;
+        shelfHeight = std::max(shelfHeight, h);
+    }
+    int height = 1;
+    while (height < shelfY + shelfHeight)
+        height *= 2;
+
+    UiPictureAtlas atlas;
+    atlas.bitmap.width = kAtlasWidth;
+    atlas.bitmap.height = height;
+    atlas.bitmap.rgba.assign(static_cast<std::size_t>(kAtlasWidth) * height * 4, 0);
+    const glm::vec2 texel(1.0f / static_cast<float>(kAtlasWidth), 1.0f / static_cast<float>(height));
+    UiBitmap white;
+    white.width = white.height = kWhiteBlock;
+    white.rgba.assign(kWhiteBlock * kWhiteBlock * 4, 255);
+    blit(white, atlas.bitmap, kPadding, kPadding);
+    // Sample the block's middle so filtering never reaches its transparent border.
+    atlas.white = {glm::vec2(kPadding + 1.5f) * texel, glm::vec2(kPadding + kWhiteBlock - 1.5f) * texel};
+    for (const Placed& p : placed) {
+        blit(*p.bitmap, atlas.bitmap, p.x, p.y);
+        atlas.pictures[*p.id] = {glm::vec2(p.x, p.y) * texel,
+                                 glm::vec2(p.x + p.bitmap->width, p.y + p.bitmap->height) * texel};
+    }
+    return atlas;
+}
+
+UiPictureAtlas loadPictureAtlas(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        spdlog::error("UI: cannot read {}; pictures draw as plain rects", file.string());
+        return buildPictureAtlas("{}");
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return buildPictureAtlas(text.str());
+}
+
+} // namespace host
