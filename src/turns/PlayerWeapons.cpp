@@ -8,6 +8,7 @@
 #include "battle/Scene1Manager.h"
 #include "platform/Engine.h"
 #include "platform/animation/Animation.h"
+#include "platform/animation/Animator.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/effects/ParticleEffect.h"
 #include "platform/physics/Physics.h"
@@ -79,9 +80,13 @@ void bigExplosion(Scene1Manager& m, SceneObject& target) {
 
 // A vehicle hit by the bomb stops, is thrown up and falls, and burns.
 void wreckVehicle(Scene1Manager& m, SceneObject& vehicle, bool flamesOnIt) {
+    // The unit's clips drive it; a wreck is left to physics.
     if (auto* anim = vehicle.getComponent<platform::Animation>())
         anim->setEnabled(false);
+    if (auto* animator = vehicle.getComponent<platform::Animator>())
+        animator->setEnabled(false);
     if (auto* body = vehicle.getComponent<platform::Rigidbody>()) {
+        body->isKinematic = false;
         body->addForce(glm::vec3(0, 1, 0) * kThrowUp, platform::ForceMode::Impulse);
         body->useGravity = true;
     }

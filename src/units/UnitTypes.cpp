@@ -1,10 +1,18 @@
 #include "units/UnitTypes.h"
 
 #include "platform/Reflection.h"
+#include "units/Buildings.h"
+#include "units/CrashBuilding.h"
+#include "units/CrashShlackbaum.h"
+#include "units/GroundUnitTurns.h"
+#include "units/Hammer1Manager.h"
 #include "units/M5RiverBoat.h"
+#include "units/M5barrel.h"
 #include "units/M8BarrelsManager.h"
 #include "units/M8TruckManager.h"
+#include "units/Tank1Manager.h"
 #include "units/Tank2Manager.h"
+#include "units/TankBulletShoot.h"
 
 namespace units {
 
@@ -14,10 +22,18 @@ void registerUnitTypes() {
         return;
     done = true;
     auto& registry = platform::Registry::instance();
-    registry.add<M5RiverBoat>();
+    registry.add<TankBulletShoot>();
+    registry.add<Hammer1Manager>();
+    registry.add<Tank1Manager>();
     registry.add<Tank2Manager>();
+    registry.add<M5RiverBoat>();
+    registry.add<M5barrel>();
     registry.add<M8BarrelsManager>();
     registry.add<M8TruckManager>();
+    registry.add<CrashBuilding>();
+    registry.add<CrashShlackbaum>();
+    registerGroundUnitHandlers();
+    registerBuildingHandlers();
 }
 
 } // namespace units

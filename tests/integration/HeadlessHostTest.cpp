@@ -310,9 +310,9 @@ TEST(SkyturnRunTest, InputScriptTapsAndDragsAndNamesTheLineOfABadEvent) {
 
 namespace {
 
-// The battle scene from an empty data folder: mission 1 is stored and its intro is the state, with
-// the intro's missing handler named once; the day after a day of play shows the gift and pauses
-// the sound registry.
+// The battle scene from an empty data folder: mission 1 is stored and its intro runs; the day after
+// a day of play shows the gift and pauses the sound registry. A state without a handler yet is
+// named once, not every step.
 TEST(SkyturnRunTest, BattleStartsMissionOneAndGivesTheDailyGiftTheDayAfter) {
     TempDir dir;
     const std::string data = (dir.path() / "d").string();
@@ -326,14 +326,18 @@ TEST(SkyturnRunTest, BattleStartsMissionOneAndGivesTheDailyGiftTheDayAfter) {
     json r = readReport(report);
     EXPECT_EQ(r["inventory"]["currentMission"], 1);
     EXPECT_EQ(r["inventory"]["lastDatePlayed"], "2026-12-23");
-    EXPECT_EQ(r["gameStatus"]["number"], 2);
-    EXPECT_EQ(r["gameStatus"]["name"], "INTRO_MISSION1_Begin");
-    const std::string missing = "state 2 INTRO_MISSION1_Begin has no handler yet";
-    const auto at = run.err.find(missing);
-    EXPECT_NE(at, std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find(missing, at + 1), std::string::npos) << "logged once, not every step";
+    EXPECT_EQ(r["gameStatus"]["name"], "INTRO_MISSION1_Continue") << "mission 1's intro waits for its panel";
     EXPECT_EQ(r["soundRegistryEnabled"], true);
     EXPECT_EQ(std::count(r["uiPanels"].begin(), r["uiPanels"].end(), "panelGiftMoney100"), 0);
+
+    const std::vector<std::string> later{
+        "--headless", "--scene", "Level1",    "--data-dir", (dir.path() / "m6").string(),
+        "--seconds",  "3",       "--mission", "6"};
+    const Outcome unbuilt = runSkyturn(later, dir.path());
+    const std::string missing = "state 65 INTRO_MISSION6_Begin has no handler yet";
+    const auto at = unbuilt.err.find(missing);
+    EXPECT_NE(at, std::string::npos) << unbuilt.err;
+    EXPECT_EQ(unbuilt.err.find(missing, at + 1), std::string::npos) << "logged once, not every step";
 
     std::vector<std::string> nextDay = base;
     nextDay.insert(nextDay.end(), {"--today", "2026-12-24"});

@@ -1,0 +1,102 @@
+#include "units/CrashBuilding.h"
+
+#include "battle/Scene1Manager.h"
+#include "platform/Scene.h"
+#include "platform/effects/ParticleEffect.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "turns/Crashes.h"
+#include "turns/EnemyPlaneManager.h"
+#include "units/UnitHelpers.h"
+
+#include <spdlog/spdlog.h>
+
+using battle::GameStatus;
+
+namespace units {
+
+namespace {
+constexpr float kExplosionSeconds = 7.0f; // explosion copies live this long
+constexpr int kLateMission = 7;           // missions after this one take the larger fine
+} // namespace
+
+void CrashBuilding::reflect(platform::TypeBuilder<CrashBuilding>& t) {
+    t.field("BombEnemy", &CrashBuilding::BombEnemy)
+        .field("myBigExplosion", &CrashBuilding::myBigExplosion)
+        .field("mySmallExplosion", &CrashBuilding::mySmallExplosion)
+        .field("bombTouchedBuilding", &CrashBuilding::bombTouchedBuilding)
+        .field("planeTouchedBuilding", &CrashBuilding::planeTouchedBuilding)
+        .op("destroyBombWithDelay", &CrashBuilding::destroyBombWithDelay);
+}
+
+void CrashBuilding::start() {
+    scm = battle::Scene1Manager::find(scene());
+    bombTouchedBuilding = false;
+    planeTouchedBuilding = false;
+}
+
+void CrashBuilding::onCollisionEnter(const platform::Collision& collision) {
+    const platform::Ref<platform::SceneObject>& bomb = collision.gameObject;
+    if (bombTouchedBuilding || !bomb || bomb->destroyRequested() ||
+        !turns::contains(turns::lowerName(*bomb), "bomb"))
+        return;
+    bombTouchedBuilding = true;
+    playEffectAt(scene(), myBigExplosion, bomb->transform().position(), kExplosionSeconds,
+                 "a bomb on a building");
+    turns::stopSound("bombaPadaet");
+    turns::playSound("vzrivBig1");
+    if (auto* fire = getComponentInChildren<platform::ParticleEffect>())
+        fire->play();
+    battle::Scene1Manager* m = director(scm, *this, "CrashBuilding bomb hit");
+    // The player's bomb is gone before its own contact code runs: its turn must still go on.
+    if (m && m->playerPlaneBomb == bomb && m->gameStatus == GameStatus::PLAYER_PLANE_BOMB_ATTACK_Continue)
+        m->gameStatus = GameStatus::PLAYER_PLANE_BOMB_ATTACK_GROUND_End;
+    scene().destroy(*bomb);
+    if (!m)
+        return;
+    m->addPlayerScore(-kScorePenalty);
+    m->addPlayerMoney(m->inventoryCurrentMission > kLateMission ? -kLateMoneyPenalty : -kMoneyPenalty);
+}
+
+void CrashBuilding::onTriggerEnter(platform::Collider& other) {
+    platform::SceneObject& plane = other.object();
+    if (planeTouchedBuilding || !turns::contains(turns::lowerName(plane), "enemy"))
+        return;
+    const auto* enemy = plane.getComponent<turns::EnemyPlaneManager>();
+    if (!enemy || enemy->isHitedByRocket)
+        return; // a plane hit by a rocket drops nothing
+    planeTouchedBuilding = true;
+    if (BombEnemy) {
+        platform::SceneObject& drop =
+            scene().instantiate(*BombEnemy, plane.transform().position(), plane.transform().rotation());
+        drop.transform().lookAt(transform().position());
+        drop.setActive(true);
+        enemyBomb = drop;
+    } else {
+        spdlog::warn("CONTENT: building '{}' has no BombEnemy template", name());
+    }
+    turns::playSound("bombaPadaet");
+    invoke("destroyBombWithDelay", kBombRunSeconds);
+}
+
+void CrashBuilding::destroyBombWithDelay() {
+    if (platform::SceneObject* drop = enemyBomb.get()) {
+        const glm::vec3 at = drop->transform().position();
+        scene().destroy(*drop);
+        enemyBomb.reset();
+        if (mySmallExplosion) {
+            platform::SceneObject& fx = scene().instantiate(*mySmallExplosion, at, glm::quat(1, 0, 0, 0));
+            fx.setActive(true);
+            if (auto* burst = fx.getComponentInChildren<platform::ParticleEffect>())
+                burst->play();
+            scene().destroy(fx, kExplosionSeconds);
+        }
+        turns::playSound("vzrivSmall1");
+    }
+    // The run is over either way: a bomb that already burst on something must not leave the
+    // building deaf to every later bomb and plane.
+    bombTouchedBuilding = false;
+    planeTouchedBuilding = false;
+}
+
+} // namespace units

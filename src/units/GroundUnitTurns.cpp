@@ -1,0 +1,214 @@
+// A unit's turn is one clip: the Begin state points the camera and starts it, the Continue state
+// waits (no handler) for the clip's last event, which writes the End state; End records the turn in
+// the unit's status and hands the game back. The last turn of each unit goes on to a building state,
+// which sets the status so that the same last turn comes again on the unit's next turn.
+
+#include "units/GroundUnitTurns.h"
+
+#include "battle/Scene1Manager.h"
+#include "platform/animation/Animator.h"
+#include "units/UnitHelpers.h"
+
+#include <array>
+#include <spdlog/spdlog.h>
+#include <utility>
+
+using battle::GameStatus;
+using battle::HAMMER1Status;
+using battle::Scene1Manager;
+using battle::TANK1Status;
+using battle::TANK2Status;
+using platform::Ref;
+using platform::SceneObject;
+using platform::VirtualCamera;
+
+namespace units {
+
+namespace {
+
+struct Turn {
+    GameStatus begin;                          // handled here
+    GameStatus wait;                           // written by begin; the clip's end event leaves it
+    GameStatus end;                            // written by the clip's end event
+    Ref<SceneObject> Scene1Manager::*unit;     // who moves
+    Ref<VirtualCamera> Scene1Manager::*camera; // made live for the turn
+    const char* clip;                          // the unit's animator state
+    bool fromStart;                            // replayed turns restart; the others play as the engine does
+};
+
+using S = GameStatus;
+using M = Scene1Manager;
+constexpr std::array<Turn, 15> kTurns{{
+    {S::ENEMY_HAMMER1_HOD1_Begin, S::ENEMY_HAMMER1_HOD1_Continue, S::ENEMY_HAMMER1_HOD1_End, &M::enemyHammer1,
+     &M::vCam_EnemyHammer1_1, "Hammer1 HOD1", true},
+    {S::ENEMY_HAMMER1_HOD2_Begin, S::ENEMY_HAMMER1_HOD2_Continue, S::ENEMY_HAMMER1_HOD2_End, &M::enemyHammer1,
+     &M::vCam_EnemyHammer1_2, "Hammer1 HOD2", true},
+    {S::ENEMY_HAMMER1_HOD3_Begin, S::ENEMY_HAMMER1_HOD3_Continue, S::ENEMY_HAMMER1_HOD3_End, &M::enemyHammer1,
+     &M::vCam_EnemyHammer1_2, "Hammer1 HOD3", true},
+    {S::ENEMY_HAMMER1_HOD4_Begin, S::ENEMY_HAMMER1_HOD4_Continue, S::ENEMY_HAMMER1_HOD4_End, &M::enemyHammer1,
+     &M::vCam_EnemyHammer1_4, "Hammer1 HOD4", true},
+    {S::ENEMY_HAMMER1_HOD5_Begin, S::ENEMY_HAMMER1_HOD5_Continue, S::ENEMY_HAMMER1_HOD5_End, &M::enemyHammer1,
+     &M::vCam_EnemyHammer1_2, "Hammer1 HOD5", true},
+    {S::ENEMY_HAMMER1_HOD6_Begin, S::ENEMY_HAMMER1_HOD6_Continue, S::ENEMY_HAMMER1_HOD6_End, &M::enemyHammer1,
+     &M::vCam_EnemyHammer1_6, "Hammer1 HOD6", true},
+    {S::ENEMY_TANK1_HOD1_Begin, S::ENEMY_TANK1_HOD1_Continue, S::ENEMY_TANK1_HOD1_End, &M::enemyTank1,
+     &M::vCam_EnemyTank1_1, "Tank1 HOD1", false},
+    {S::ENEMY_TANK1_HOD2_Begin, S::ENEMY_TANK1_HOD2_Continue, S::ENEMY_TANK1_HOD2_End, &M::enemyTank1,
+     &M::vCam_EnemyTank1_2, "Tank1 HOD2", false},
+    {S::ENEMY_TANK1_HOD3_Begin, S::ENEMY_TANK1_HOD3_Continue, S::ENEMY_TANK1_HOD3_End, &M::enemyTank1,
+     &M::vCam_EnemyTank1_2, "Tank1 HOD3", false},
+    {S::ENEMY_TANK1_HOD4_Begin, S::ENEMY_TANK1_HOD4_Continue, S::ENEMY_TANK1_HOD4_End, &M::enemyTank1,
+     &M::vCam_EnemyTank1_3, "Tank1 HOD4", true},
+    {S::ENEMY_TANK2_HOD1_Begin, S::ENEMY_TANK2_HOD1_Continue, S::ENEMY_TANK2_HOD1_End, &M::enemyTank2,
+     &M::vCam_EnemyTank2_1, "Tank2 HOD1", false},
+    {S::ENEMY_TANK2_HOD2_Begin, S::ENEMY_TANK2_HOD2_Continue, S::ENEMY_TANK2_HOD2_End, &M::enemyTank2,
+     &M::vCam_EnemyTank2_2, "Tank2 HOD2", false},
+    {S::ENEMY_TANK2_HOD3_Begin, S::ENEMY_TANK2_HOD3_Continue, S::ENEMY_TANK2_HOD3_End, &M::enemyTank2,
+     &M::vCam_EnemyTank2_3, "Tank2 HOD3", false},
+    {S::ENEMY_TANK2_HOD4_Begin, S::ENEMY_TANK2_HOD4_Continue, S::ENEMY_TANK2_HOD4_End, &M::enemyTank2,
+     &M::vCam_EnemyTank2_4, "Tank2 HOD4", false},
+    {S::ENEMY_TANK2_HOD5_Begin, S::ENEMY_TANK2_HOD5_Continue, S::ENEMY_TANK2_HOD5_End, &M::enemyTank2,
+     &M::vCam_EnemyTank2_4, "Tank2 HOD5", true},
+}};
+
+template <std::size_t I> void beginTurn(Scene1Manager& m) {
+    const Turn& turn = kTurns[I];
+    makeLive(m.*turn.camera);
+    SceneObject* unit = (m.*turn.unit).get();
+    auto* animator = unit ? unit->getComponent<platform::Animator>() : nullptr;
+    // Without its clip the turn would wait for an end event that never comes: it passes instead.
+    if (!animator || !animator->isActiveAndEnabled() || !animator->hasState(turn.clip)) {
+        spdlog::warn("CONTENT: no unit with an active animator playing '{}'; the turn is skipped", turn.clip);
+        m.gameStatus = turn.end;
+        return;
+    }
+    animator->play(turn.clip, 0, turn.fromStart ? 0.0f : platform::Animator::kContinue);
+    m.gameStatus = turn.wait;
+}
+
+// End: the finished turn goes into the unit's status, and the game moves on.
+template <auto Status, auto Done, GameStatus Next> void endTurn(Scene1Manager& m) {
+    m.*Status = Done;
+    m.gameStatus = Next;
+}
+
+void chooseJeepTurn(Scene1Manager& m) {
+    switch (m.hammer1Status) {
+    case HAMMER1Status::IDLE:
+        m.gameStatus = S::ENEMY_HAMMER1_HOD1_Begin;
+        break;
+    case HAMMER1Status::HOD1_done:
+        m.gameStatus = S::ENEMY_HAMMER1_HOD2_Begin;
+        break;
+    case HAMMER1Status::HOD2_done:
+        m.gameStatus = S::ENEMY_HAMMER1_HOD3_Begin;
+        break;
+    case HAMMER1Status::HOD3_done:
+        m.gameStatus = S::ENEMY_HAMMER1_HOD4_Begin;
+        break;
+    case HAMMER1Status::HOD4_done:
+        m.gameStatus = S::ENEMY_HAMMER1_HOD5_Begin;
+        break;
+    case HAMMER1Status::HOD5_done:
+    case HAMMER1Status::HOD6_done: // never written; replaying the last turn beats waiting here forever
+        m.gameStatus = S::ENEMY_HAMMER1_HOD6_Begin;
+        break;
+    }
+}
+
+void chooseTank1Turn(Scene1Manager& m) {
+    switch (m.tank1Status) {
+    case TANK1Status::IDLE:
+        m.gameStatus = S::ENEMY_TANK1_HOD1_Begin;
+        break;
+    case TANK1Status::HOD1_done:
+        m.gameStatus = S::ENEMY_TANK1_HOD2_Begin;
+        break;
+    case TANK1Status::HOD2_done:
+        m.gameStatus = S::ENEMY_TANK1_HOD3_Begin;
+        break;
+    case TANK1Status::HOD3_done:
+        m.gameStatus = S::ENEMY_TANK1_HOD4_Begin;
+        break;
+    case TANK1Status::HOD4_done: // the church state normally turns this back into HOD3_done
+        m.gameStatus = S::PLAYER_CHOOSING_PLANE_Begin;
+        break;
+    }
+}
+
+void chooseTank2Turn(Scene1Manager& m) {
+    switch (m.tank2Status) {
+    case TANK2Status::IDLE:
+        m.gameStatus = S::ENEMY_TANK2_HOD1_Begin;
+        break;
+    case TANK2Status::HOD1_done:
+        m.gameStatus = S::ENEMY_TANK2_HOD2_Begin;
+        break;
+    case TANK2Status::HOD2_done:
+        m.gameStatus = S::ENEMY_TANK2_HOD3_Begin;
+        break;
+    case TANK2Status::HOD3_done:
+        m.gameStatus = S::ENEMY_TANK2_HOD4_Begin;
+        break;
+    case TANK2Status::HOD4_done:
+    case TANK2Status::HOD5_done: // never written; replaying the last turn beats waiting here forever
+        m.gameStatus = S::ENEMY_TANK2_HOD5_Begin;
+        break;
+    }
+}
+
+template <std::size_t... I> void registerBegins(std::index_sequence<I...>) {
+    (Scene1Manager::setHandler(kTurns[I].begin, beginTurn<I>), ...);
+}
+
+} // namespace
+
+void registerGroundUnitHandlers() {
+    Scene1Manager::setHandler(S::ENEMY_HAMMER1_SCENARIO, chooseJeepTurn);
+    Scene1Manager::setHandler(S::ENEMY_TANK1_SCENARIO, chooseTank1Turn);
+    Scene1Manager::setHandler(S::ENEMY_TANK2_SCENARIO, chooseTank2Turn);
+    registerBegins(std::make_index_sequence<kTurns.size()>{});
+
+    using H = HAMMER1Status;
+    constexpr auto jeep = &M::hammer1Status;
+    Scene1Manager::setHandler(S::ENEMY_HAMMER1_HOD1_End,
+                              endTurn<jeep, H::HOD1_done, S::PLAYER_CHOOSING_PLANE_Begin>);
+    Scene1Manager::setHandler(S::ENEMY_HAMMER1_HOD2_End,
+                              endTurn<jeep, H::HOD2_done, S::PLAYER_CHOOSING_PLANE_Begin>);
+    Scene1Manager::setHandler(S::ENEMY_HAMMER1_HOD3_End,
+                              endTurn<jeep, H::HOD3_done, S::PLAYER_CHOOSING_PLANE_Begin>);
+    Scene1Manager::setHandler(S::ENEMY_HAMMER1_HOD4_End,
+                              endTurn<jeep, H::HOD4_done, S::PLAYER_CHOOSING_PLANE_Begin>);
+    Scene1Manager::setHandler(S::ENEMY_HAMMER1_HOD5_End,
+                              endTurn<jeep, H::HOD5_done, S::PLAYER_CHOOSING_PLANE_Begin>);
+    // The sixth turn stays on HOD5_done so that it comes again; it fires at the hotel.
+    Scene1Manager::setHandler(S::ENEMY_HAMMER1_HOD6_End,
+                              endTurn<jeep, H::HOD5_done, S::HOTEL_WAS_FIRED_BY_HAMMER1_begin>);
+
+    using T1 = TANK1Status;
+    constexpr auto tank1 = &M::tank1Status;
+    Scene1Manager::setHandler(S::ENEMY_TANK1_HOD1_End,
+                              endTurn<tank1, T1::HOD1_done, S::PLAYER_CHOOSING_PLANE_Begin>);
+    Scene1Manager::setHandler(S::ENEMY_TANK1_HOD2_End,
+                              endTurn<tank1, T1::HOD2_done, S::PLAYER_CHOOSING_PLANE_Begin>);
+    Scene1Manager::setHandler(S::ENEMY_TANK1_HOD3_End,
+                              endTurn<tank1, T1::HOD3_done, S::PLAYER_CHOOSING_PLANE_Begin>);
+    Scene1Manager::setHandler(S::ENEMY_TANK1_HOD4_End,
+                              endTurn<tank1, T1::HOD4_done, S::CHURCH_WAS_FIRED_BY_TANK_begin>);
+
+    using T2 = TANK2Status;
+    constexpr auto tank2 = &M::tank2Status;
+    Scene1Manager::setHandler(S::ENEMY_TANK2_HOD1_End,
+                              endTurn<tank2, T2::HOD1_done, S::PLAYER_CHOOSING_PLANE_Begin>);
+    Scene1Manager::setHandler(S::ENEMY_TANK2_HOD2_End,
+                              endTurn<tank2, T2::HOD2_done, S::PLAYER_CHOOSING_PLANE_Begin>);
+    Scene1Manager::setHandler(S::ENEMY_TANK2_HOD3_End,
+                              endTurn<tank2, T2::HOD3_done, S::PLAYER_CHOOSING_PLANE_Begin>);
+    Scene1Manager::setHandler(S::ENEMY_TANK2_HOD4_End,
+                              endTurn<tank2, T2::HOD4_done, S::PLAYER_CHOOSING_PLANE_Begin>);
+    // The fifth turn stays on HOD4_done so that it comes again; it fires at the landowner's house.
+    Scene1Manager::setHandler(S::ENEMY_TANK2_HOD5_End,
+                              endTurn<tank2, T2::HOD4_done, S::DOM_POMESHEKA_WAS_FIRED_BY_TANK_begin>);
+}
+
+} // namespace units

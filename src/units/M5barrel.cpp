@@ -1,0 +1,45 @@
+#include "units/M5barrel.h"
+
+#include "platform/Scene.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "turns/Crashes.h"
+#include "units/UnitHelpers.h"
+
+#include <spdlog/spdlog.h>
+
+namespace units {
+
+namespace {
+constexpr float kExplosionSeconds = 7.0f; // the explosion's copy lives this long
+} // namespace
+
+void M5barrel::reflect(platform::TypeBuilder<M5barrel>& t) {
+    t.field("mySmallExplosion", &M5barrel::mySmallExplosion)
+        .field("vCamFollowStone", &M5barrel::vCamFollowStone)
+        .field("stoneToFall", &M5barrel::stoneToFall);
+}
+
+void M5barrel::onCollisionEnter(const platform::Collision& collision) {
+    if (!collision.gameObject || !turns::contains(turns::lowerName(*collision.gameObject), "bullet"))
+        return;
+    playEffectAt(scene(), mySmallExplosion, transform().position(), kExplosionSeconds,
+                 "the barrel's explosion");
+    turns::playSound("vzrivSmall1");
+    // The stone may hang below the barrel in the scene: it must outlive the barrel.
+    if (stoneToFall && stoneToFall->transform().isChildOf(transform()))
+        stoneToFall->transform().setParent(nullptr, true);
+    scene().destroy(object());
+    makeLive(vCamFollowStone);
+    if (!stoneToFall) {
+        spdlog::warn("CONTENT: barrel '{}' has no stone to drop", name());
+        return;
+    }
+    if (auto* body = stoneToFall->getComponent<platform::Rigidbody>()) {
+        body->isKinematic = false; // held in place until now
+        body->useGravity = true;
+        body->addForce(stoneToFall->transform().forward() * kStoneShove, platform::ForceMode::Impulse);
+    }
+}
+
+} // namespace units

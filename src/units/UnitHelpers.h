@@ -1,0 +1,66 @@
+#pragma once
+// Small pieces the ground units, the boat, the barrel and the buildings share. Every scene reference
+// may be empty (a scene without that object); the helpers log once per call and go on.
+
+#include "battle/GameStatus.h"
+#include "platform/Object.h"
+
+#include <glm/glm.hpp>
+#include <string_view>
+
+namespace platform {
+class Component;
+class Scene;
+class SceneObject;
+class VirtualCamera;
+} // namespace platform
+
+namespace battle {
+class Scene1Manager;
+}
+
+namespace units {
+
+class TankBulletShoot;
+
+// A copy of an effect template at that point, switched on and playing its first particle effect;
+// removed after lifetime seconds (0: it stays). nullptr (logged, naming `what`) without a template.
+platform::SceneObject* playEffectAt(platform::Scene& scene,
+                                    const platform::Ref<platform::SceneObject>& effect, const glm::vec3& at,
+                                    float lifetime, std::string_view what);
+
+// Makes the camera live: moved to the top of its priority queue. Nothing for none.
+void makeLive(const platform::Ref<platform::VirtualCamera>& camera);
+
+// The unit stops following its clips (animator and single-clip player alike).
+void stopAnimation(platform::SceneObject& unit);
+
+// Physics takes the wreck: its body turns dynamic with gravity, is thrown up and rolled about world
+// forward (both impulses, N s and N m s). Nothing without a body.
+void throwWreck(platform::SceneObject& unit, float upImpulse, float rollImpulse);
+
+// The child "myFire1_Small" burns, its flames turned up.
+void burnChild(platform::SceneObject& unit);
+
+// The gun on a muzzle object, nullptr (logged) when the muzzle or its gun is missing.
+TankBulletShoot* gunOn(const platform::Ref<platform::SceneObject>& muzzle, std::string_view unit);
+
+// The tank's main gun: the flash light comes on for a second, the muzzle smoke plays, "tankShoot"
+// sounds. `self` schedules its own disablePointLight.
+void fireMainGun(platform::Component& self, const platform::Ref<platform::SceneObject>& pointLight,
+                 const platform::Ref<platform::SceneObject>& muzzle);
+
+// The director of `self`'s scene, looked up into scm when start has not run yet (a contact or an
+// event may come first); logs (naming the operation) when the scene has none.
+battle::Scene1Manager* director(platform::Ref<battle::Scene1Manager>& scm, const platform::Component& self,
+                                std::string_view operation);
+
+// Writes the director's state for an operation called by an animation event (logs without one).
+void writeState(platform::Ref<battle::Scene1Manager>& scm, const platform::Component& self,
+                battle::GameStatus state, std::string_view operation);
+
+// An own reference left empty by the scene: the child of that name, if there is one.
+void fillFromChild(platform::SceneObject& unit, platform::Ref<platform::SceneObject>& field,
+                   std::string_view child);
+
+} // namespace units
