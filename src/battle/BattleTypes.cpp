@@ -7,6 +7,9 @@
 
 namespace battle {
 
+void registerMissionEndHandlers();  // MissionEnd.cpp
+void registerMission1to5Handlers(); // Missions1to5.cpp
+
 void registerBattleTypes() {
     static bool done = false;
     if (done)
@@ -19,6 +22,8 @@ void registerBattleTypes() {
 
     Scene1Manager::setHandler(GameStatus::SCENE_STARTED, [](Scene1Manager& m) { m.onSceneStarted(); });
     Scene1Manager::setHandler(GameStatus::START_Begin, [](Scene1Manager& m) { m.onStartBegin(); });
+    registerMissionEndHandlers();
+    registerMission1to5Handlers();
 }
 
 } // namespace battle

@@ -1,10 +1,51 @@
 #include "battle/LevelMenuUIHandler.h"
 
+#include "frontend/AudioManager.h"
+#include "platform/Engine.h"
 #include "platform/Scene.h"
 
 #include <spdlog/spdlog.h>
 
 namespace battle {
+
+namespace {
+void setActive(const platform::Ref<platform::SceneObject>& o, bool active) {
+    if (o)
+        o->setActive(active);
+}
+} // namespace
+
+void LevelMenuUIHandler::reflect(platform::TypeBuilder<LevelMenuUIHandler>& t) {
+    t.field("panelGiftMoney100", &LevelMenuUIHandler::panelGiftMoney100)
+        .field("panelLevelMenu", &LevelMenuUIHandler::panelLevelMenu)
+        .field("panelQuitConfirm", &LevelMenuUIHandler::panelQuitConfirm)
+        .op("ClosePanelGiftMoney100", &LevelMenuUIHandler::ClosePanelGiftMoney100)
+        .op("ApplicationQuit", &LevelMenuUIHandler::ApplicationQuit)
+        .op("GoToIntroMenu", &LevelMenuUIHandler::GoToIntroMenu)
+        .op("ReastartMission", &LevelMenuUIHandler::ReastartMission)
+        .op("setGameState_PLAYER_PLANE_BULLETS_SHOOT_Begin",
+            &LevelMenuUIHandler::setGameState_PLAYER_PLANE_BULLETS_SHOOT_Begin)
+        .op("setGameState_MISSION1_COMPLETED_End", &LevelMenuUIHandler::setGameState_MISSION1_COMPLETED_End)
+        .op("setGameState_MISSION2_COMPLETED_End", &LevelMenuUIHandler::setGameState_MISSION2_COMPLETED_End)
+        .op("setGameState_MISSION3_COMPLETED_End", &LevelMenuUIHandler::setGameState_MISSION3_COMPLETED_End)
+        .op("setGameState_MISSION4_COMPLETED_End", &LevelMenuUIHandler::setGameState_MISSION4_COMPLETED_End)
+        .op("setGameState_MISSION5_COMPLETED_End", &LevelMenuUIHandler::setGameState_MISSION5_COMPLETED_End)
+        .op("setGameState_MISSION6_COMPLETED_End", &LevelMenuUIHandler::setGameState_MISSION6_COMPLETED_End)
+        .op("setGameState_MISSION7_COMPLETED_End", &LevelMenuUIHandler::setGameState_MISSION7_COMPLETED_End)
+        .op("setGameState_MISSION8_COMPLETED_End", &LevelMenuUIHandler::setGameState_MISSION8_COMPLETED_End)
+        .op("setGameState_MISSION9_COMPLETED_End", &LevelMenuUIHandler::setGameState_MISSION9_COMPLETED_End)
+        .op("setGameState_MISSION10_COMPLETED_End", &LevelMenuUIHandler::setGameState_MISSION10_COMPLETED_End)
+        .op("playZatvor", &LevelMenuUIHandler::playZatvor)
+        .op("openLevelMenu", &LevelMenuUIHandler::openLevelMenu)
+        .op("closeLevelMenu", &LevelMenuUIHandler::closeLevelMenu)
+        .op("openQuitConfirm", &LevelMenuUIHandler::openQuitConfirm)
+        .op("closeQuitConfirm", &LevelMenuUIHandler::closeQuitConfirm)
+        .op("openShopFromMenu", &LevelMenuUIHandler::openShopFromMenu)
+        .op("closeShop", &LevelMenuUIHandler::closeShop)
+        .op("closePanelNoInternet", &LevelMenuUIHandler::closePanelNoInternet)
+        .op("closePanelShowRewardedMoney", &LevelMenuUIHandler::closePanelShowRewardedMoney)
+        .op("closePanelBonusMission", &LevelMenuUIHandler::closePanelBonusMission);
+}
 
 void LevelMenuUIHandler::start() {
     scm = Scene1Manager::find(scene());
@@ -27,6 +68,101 @@ void LevelMenuUIHandler::ClosePanelGiftMoney100() {
         panelGiftMoney100->setActive(false);
     else
         spdlog::warn("DIRECTOR: ClosePanelGiftMoney100: panelGiftMoney100 is not set");
+}
+
+void LevelMenuUIHandler::ApplicationQuit() {
+    engine().quit();
+}
+
+void LevelMenuUIHandler::GoToIntroMenu() {
+    if (Scene1Manager* m = director())
+        m->ShowRewardedAd();
+    // The menu froze the game; the next scene must not start frozen.
+    engine().time().timeScale = 1.0f;
+    engine().loadScene(0);
+}
+
+void LevelMenuUIHandler::ReastartMission() {
+    if (Scene1Manager* m = director())
+        m->ShowRewardedAd();
+    engine().time().timeScale = 1.0f;
+    engine().loadScene(engine().activeSceneName());
+}
+
+void LevelMenuUIHandler::setGameState_PLAYER_PLANE_BULLETS_SHOOT_Begin() {
+    if (Scene1Manager* m = director())
+        m->playerPlaneBulletShoot();
+}
+
+void LevelMenuUIHandler::completionEnd(GameStatus state) {
+    if (Scene1Manager* m = director())
+        m->gameStatus = state;
+    else
+        spdlog::warn("DIRECTOR: a completion button without a {} in the scene", Scene1Manager::kObjectName);
+}
+
+void LevelMenuUIHandler::playZatvor() {
+    if (platform::Ref<frontend::AudioManager> registry = frontend::AudioManager::instance())
+        registry->Play("zatvor");
+}
+
+void LevelMenuUIHandler::openLevelMenu() {
+    setActive(panelQuitConfirm, false);
+    setActive(panelLevelMenu, true);
+    if (Scene1Manager* m = director())
+        m->pauseFullGame();
+    else
+        engine().time().timeScale = 0.0f;
+}
+
+void LevelMenuUIHandler::closeLevelMenu() {
+    setActive(panelQuitConfirm, false);
+    setActive(panelLevelMenu, false);
+    if (Scene1Manager* m = director())
+        m->unpauseFullGame();
+    else
+        engine().time().timeScale = 1.0f;
+}
+
+void LevelMenuUIHandler::openQuitConfirm() {
+    setActive(panelQuitConfirm, true);
+}
+
+void LevelMenuUIHandler::closeQuitConfirm() {
+    setActive(panelQuitConfirm, false);
+}
+
+void LevelMenuUIHandler::openShopFromMenu() {
+    closeLevelMenu();
+    if (Scene1Manager* m = director())
+        m->goToShop();
+}
+
+void LevelMenuUIHandler::closeShop() {
+    Scene1Manager* m = director();
+    if (!m)
+        return;
+    // Only an open shop has a state to go back to.
+    const bool open =
+        m->gameStatus == GameStatus::GO_TO_SHOP_Begin || m->gameStatus == GameStatus::GO_TO_SHOP_Continue;
+    setActive(m->panelShop, false);
+    if (open)
+        m->onShopExit();
+}
+
+void LevelMenuUIHandler::closePanelNoInternet() {
+    if (Scene1Manager* m = director())
+        setActive(m->panelNoInternet, false);
+}
+
+void LevelMenuUIHandler::closePanelShowRewardedMoney() {
+    if (Scene1Manager* m = director())
+        setActive(m->panelShowRewardedMoney, false);
+}
+
+void LevelMenuUIHandler::closePanelBonusMission() {
+    if (Scene1Manager* m = director())
+        setActive(m->PanelBonusMission, false);
 }
 
 } // namespace battle

@@ -388,6 +388,8 @@ void Scene1Manager::reflect(platform::TypeBuilder<Scene1Manager>& t) {
     reflectContacts(t);
     reflectWeapons(t);
     reflectHeatTrap(t);
+    reflectMissions1to5(t);
+    reflectMissionEnd(t);
 }
 
 platform::Ref<Scene1Manager> Scene1Manager::find(const platform::Scene& scene) {
@@ -395,6 +397,16 @@ platform::Ref<Scene1Manager> Scene1Manager::find(const platform::Scene& scene) {
     if (!holder)
         return {};
     return platform::Ref<Scene1Manager>(holder->getComponent<Scene1Manager>());
+}
+
+void Scene1Manager::writeStateFor(const platform::Component& caller, platform::Ref<Scene1Manager>& scm,
+                                  GameStatus state) {
+    if (!scm)
+        scm = find(caller.scene());
+    if (scm)
+        scm->gameStatus = state;
+    else
+        spdlog::warn("DIRECTOR: {}: no director to move to {}", caller.name(), gameStatusName(state));
 }
 
 // ---- dispatch ---------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "services/BuildConfig.h"
 
 #include <bitset>
 #include <glm/glm.hpp>
@@ -26,6 +27,9 @@
 
 namespace platform {
 class Scene;
+}
+namespace services {
+struct AdEvent;
 }
 
 namespace battle {
@@ -39,6 +43,10 @@ public:
     static constexpr const char* kObjectName = "SceneManager";
     // The director of the scene (on the active object "SceneManager"); empty when there is none.
     static platform::Ref<Scene1Manager> find(const platform::Scene& scene);
+    // Writes the state for a component that keeps the director in `scm` (looked up when still
+    // empty, as an animation event may come before the component's start); logs when there is none.
+    static void writeStateFor(const platform::Component& caller, platform::Ref<Scene1Manager>& scm,
+                              GameStatus state);
 
     // ---- dispatch ----
     // A state's handler. It runs within one step, may write gameStatus any number of times (the last
@@ -173,6 +181,52 @@ public:
     // The operations of this block, added to the director's type by reflect.
     static void reflectHeatTrap(platform::TypeBuilder<Scene1Manager>& t);
 
+    // ---- buildings ----
+    // Breaks a barrier open: every rigid body of it and its active children turns dynamic and gets a
+    // shove, towards +x when the unit's name has "Hammer", else towards -x. Code in units/Buildings.cpp.
+    void crashShlakbaum(platform::Ref<platform::SceneObject> shlakbaum,
+                        platform::Ref<platform::SceneObject> vinovnik);
+
+    // ---- missions 1 to 5 ----
+    // Mission 2's tip, 3 s into the search: vCamM2B1 shows the fourth barrel, then (3 s later) the
+    // free camera is back.
+    void showM2B1Tip();
+    // Mission 4's first fly-in: vCamM4Wave1Intro goes live and Mission4Wave1Drones plays; its last
+    // event (M4Wave1Manager) starts the wave.
+    void playMission4Wave1Intro();
+    // The operations of this block, added to the director's type by reflect.
+    static void reflectMissions1to5(platform::TypeBuilder<Scene1Manager>& t);
+    // Decided once, when the completion panel opens: the marks it shows are what the End pays, even
+    // when the clock runs on while the panel waits for its button.
+    bool missionBonusEarned = false;
+    // The completion's reward went out; a second press of a panel that stays shown pays nothing.
+    bool missionRewardPaid = false;
+
+    // ---- mission end, shop and adverts ----
+    // The shop: goToShop remembers the state and pauses the sounds, onShopExit gives both back.
+    void goToShop();
+    void onShopExit();
+    void stopAllSounds(); // every sound of the sound registry's list, by name
+    // Reloads the active scene by its name (at the end of the frame).
+    void resatartMissionWithDelay();
+    static constexpr float kRestartDelay = 2.0f; // game seconds before a reload with no advert
+    // The current mission's bonus condition: its picture and text, then the panel.
+    void showPanelBonusMission();
+    // The rewarded advert of the language's network (Yandex for Russian, Google for English);
+    // with none to show, panelNoInternet, and at a mission end the reload 2 s later.
+    void ShowRewardedAd();
+    void ShowInterstitial();
+    void testShowInterstitial(); // the Yandex interstitial at once, loaded or not
+    // The reward panel's button: 50 money, or the barrel hint during a barrel search.
+    void giveMoneyForReawardedAd();
+    void shareLinkToGameWithFriends();
+    // The share sheet's answer; pays through the reward panel only when shared.
+    void OnUserShareLinkToGameCallback(int result, const std::string& shareTarget);
+    // Every event of both networks comes here, by network name ("Yandex", "Google").
+    void onAdvertEvent(const std::string& network, const services::AdEvent& event);
+    // The operations of this block, added to the director's type by reflect.
+    static void reflectMissionEnd(platform::TypeBuilder<Scene1Manager>& t);
+
     // ================================ director state ================================
     GameStatus gameStatus = GameStatus::SCENE_STARTED; // the current state, handled at the next step
     bool missionComleted = false;       // the mission-end check sent the flow to a completion state
@@ -237,12 +291,13 @@ public:
     platform::Ref<platform::SceneObject> smokeDomPomesheka, bigExplosionDomPomesheka,
         blackSmokeEdffectDomPomesheka, myMediumFlamesDomPomesheka;
 
-    // Ad unit ids of the two networks (configuration of the build; these are the networks' test units).
-    std::string adUnitIdRewardedYandex = "demo-rewarded-yandex";
-    std::string adUnitIdInterstitialYandex = "demo-interstitial-yandex";
-    std::string adUnitIdBannerYandex = "demo-banner-yandex";
-    std::string adUnitIdRewardedGoogle = "ca-app-pub-3940256099942544/5224354917";
-    std::string adUnitIdInterstitialGoogle = "ca-app-pub-3940256099942544/1033173712";
+    // Ad unit ids of the two networks (configuration of the build, services/BuildConfig.h; the
+    // defaults are the networks' test units).
+    std::string adUnitIdRewardedYandex = services::buildConfig().adUnitIdRewardedYandex;
+    std::string adUnitIdInterstitialYandex = services::buildConfig().adUnitIdInterstitialYandex;
+    std::string adUnitIdBannerYandex = services::buildConfig().adUnitIdBannerYandex;
+    std::string adUnitIdRewardedGoogle = services::buildConfig().adUnitIdRewardedGoogle;
+    std::string adUnitIdInterstitialGoogle = services::buildConfig().adUnitIdInterstitialGoogle;
 
     // ================================ scene references ================================
     // All set by the scene file; no code creates them. Empty when the scene leaves one out.

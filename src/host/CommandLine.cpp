@@ -1,6 +1,7 @@
 #include "host/CommandLine.h"
 
 #include "battle/GameStatus.h"
+#include "services/AdSimulator.h"
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -125,7 +126,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CLI::App app("Skyturn: a turn-based air war.", "skyturn");
     Options o;
     std::string scene, dataDir, lang, today, seed, seconds, frames, report, screenshot, at,
-        logLevel = "info", logFile, window, content, input, mission, state;
+        logLevel = "info", logFile, window, content, input, mission, state, ads = "fill";
     bool version = false;
     app.add_flag("--headless", o.headless, "Run without a window or sound, as fast as the CPU allows");
     app.add_option("--scene", scene, "Scene to start in (default: the first of the build list)")
@@ -156,6 +157,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                  "Tests: after start-up, two player planes and three enemy planes in the player's turn");
     app.add_flag("--report-objects", o.reportObjects,
                  "The report lists the active objects with their positions");
+    app.add_option("--ads", ads,
+                   "Advert simulator: fill, nofill, slow, fail-show or fail-load (default: fill)")
+        ->type_name("PROFILE");
     app.add_flag("--version", version, "Print the version and exit");
 
     std::vector<const char*> argv{"skyturn"};
@@ -255,6 +259,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 fail(fmt::format("--state: '{}' is not a state of the battle", state));
             o.startState = state;
         }
+        if (services::AdProfile profile{}; !services::parseAdProfile(ads, profile))
+            fail(fmt::format("--ads: unknown profile '{}' (fill, nofill, slow, fail-show, fail-load)", ads));
+        o.ads = ads;
         if (o.duel && given("--state"))
             fail("--duel and --state both choose where the battle starts; give one");
         if (given("--report-objects") && !given("--report"))

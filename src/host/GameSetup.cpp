@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/store/SettingsStore.h"
+#include "services/AdSimulator.h"
 
 #include <algorithm>
 #include <chrono>
@@ -55,6 +56,8 @@ std::uint64_t seedFromClock() {
 GameSetup::GameSetup() = default;
 
 GameSetup::~GameSetup() {
+    // The simulated networks drop their adverts before the engine they show them in.
+    services::removeAdSimulator();
     // The engine's components may still log while they go.
     engine_.reset();
     if (logCounter_) {
@@ -63,7 +66,7 @@ GameSetup::~GameSetup() {
     }
 }
 
-int GameSetup::start(const Options& options) {
+int GameSetup::start(const Options& options, const Prepare& prepare) {
     options_ = options;
     if (!platform::initLogging(options.logLevel, options.logFile.string(), error_))
         return kBadInput;
@@ -91,6 +94,10 @@ int GameSetup::start(const Options& options) {
     if (options.today)
         engine_->device().setToday(*options.today);
     engine_->setScreenSize(options.windowWidth, options.windowHeight);
+    // Both ad networks are served by the simulator; its clock object outlives scene loads.
+    services::AdSimulatorSettings ads;
+    services::parseAdProfile(options.ads, ads.profile);
+    services::installAdSimulator(*engine_, ads);
 
     // The store logs its own failures and recoveries; a recovered store is a fresh one and the run
     // goes on.
@@ -113,6 +120,8 @@ int GameSetup::start(const Options& options) {
         store->save();
     }
     engine_->setStore(std::move(store));
+    if (prepare)
+        prepare(*engine_);
 
     const std::string scene = options.scene.empty() ? engine_->buildList().front() : options.scene;
     std::vector<std::string> errors;

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiRect.h"
+#include "services/AdSimulator.h"
 
 #include <fmt/format.h>
 #include <fstream>
@@ -31,7 +32,8 @@ struct EventKey {
 };
 const EventKey kEventKeys[] = {{"tap", ScriptEvent::Kind::Tap},       {"click", ScriptEvent::Kind::Click},
                                {"button", ScriptEvent::Kind::Button}, {"slider", ScriptEvent::Kind::Slider},
-                               {"touch", ScriptEvent::Kind::Touch},   {"key", ScriptEvent::Kind::Key}};
+                               {"touch", ScriptEvent::Kind::Touch},   {"key", ScriptEvent::Kind::Key},
+                               {"advert", ScriptEvent::Kind::Advert}};
 
 bool parseEvent(const nlohmann::json& j, ScriptEvent& e, std::string& error) {
     if (!j.is_object())
@@ -64,11 +66,11 @@ bool parseEvent(const nlohmann::json& j, ScriptEvent& e, std::string& error) {
             ++kinds;
         }
     if (kinds != 1)
-        return error = "an event needs exactly one of tap, click, button, slider, touch, key", false;
+        return error = "an event needs exactly one of tap, click, button, slider, touch, key, advert", false;
 
     for (const auto& [key, value] : j.items()) {
         static const char* known[] = {"t",   "after", "tap",   "click", "button", "slider", "touch",
-                                      "key", "value", "phase", "with",  "wait",   "shown"};
+                                      "key", "value", "phase", "with",  "wait",   "shown",  "advert"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
             std::end(known))
             return error = "unknown key '" + key + "'", false;
@@ -109,6 +111,8 @@ bool parseEvent(const nlohmann::json& j, ScriptEvent& e, std::string& error) {
             return error = R"("with": "mouse" is for taps only)", false;
         e.mouse = true;
     }
+    if (e.kind == ScriptEvent::Kind::Advert && e.target != "watch" && e.target != "close")
+        return error = R"("advert" is "watch" or "close")", false;
     if (e.kind == ScriptEvent::Kind::Key) {
         platform::Key key;
         if (!platform::parseEnum(e.target, key))
@@ -308,6 +312,18 @@ bool InputScript::start(const ScriptEvent& e, platform::Engine& engine, std::str
                     en.input().pointerCanceled(finger);
             }
         });
+        return true;
+    }
+    case ScriptEvent::Kind::Advert: {
+        // What a person does with the advert card on screen: let it run, or press its close control.
+        platform::Ref<platform::SceneObject> card = scene.find(services::kAdvertCardName);
+        platform::Ref<platform::SceneObject> close = scene.find(services::kAdvertCardCloseName);
+        const auto p = card && close ? controlPosition(*close) : std::nullopt;
+        if (!p)
+            return fail("no advert on screen to " + e.target);
+        spdlog::info("INPUT: line {}: advert {}", e.line, e.target);
+        if (e.target == "close")
+            pressAndRelease(*p);
         return true;
     }
     case ScriptEvent::Kind::Key: {

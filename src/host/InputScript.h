@@ -10,6 +10,8 @@
 //     {"t": 5.0, "slider": "sliderRotate", "value": 40} press, drag to the value, release
 //     {"t": 6.0, "touch": [[640, 360]], "phase": "began"} raw touches, pixels, origin bottom-left
 //     {"t": 7.0, "key": "Escape"}                       press and release a key
+//     {"t": 8.0, "advert": "close"}                     close the advert on screen early ("watch": let it
+//     run)
 //     {"after": "PLAYER_CHOOSING_PLANE_Begin", "tap": "PlayerPlane1"}   wait for a director state
 //     {"after": "ENEMY_PLANE_MOVE_Continue", "wait": 4.5, "click": "buttonShootTeplo"}
 //                                                       ... and then that many game seconds more
@@ -36,7 +38,7 @@ class Engine;
 namespace host {
 
 struct ScriptEvent {
-    enum class Kind { Tap, Click, Button, Slider, Touch, Key };
+    enum class Kind { Tap, Click, Button, Slider, Touch, Key, Advert };
     int line = 0;            // line in the script file, from 1
     std::string source;      // the line as written, for messages and the report
     std::optional<double> t; // game seconds since the scene started

@@ -10,6 +10,11 @@ std::map<std::string, std::unique_ptr<AdNetwork>, std::less<>>& networks() {
     static std::map<std::string, std::unique_ptr<AdNetwork>, std::less<>> all;
     return all;
 }
+
+AdEventRouter& router() {
+    static AdEventRouter r;
+    return r;
+}
 } // namespace
 
 std::string_view adKindName(AdKind kind) {
@@ -20,6 +25,34 @@ std::string_view adKindName(AdKind kind) {
         return "interstitial";
     case AdKind::Banner:
         return "banner";
+    }
+    return "?";
+}
+
+std::string_view adEventTypeName(AdEventType type) {
+    switch (type) {
+    case AdEventType::FailedToLoad:
+        return "failed to load";
+    case AdEventType::Loaded:
+        return "loaded";
+    case AdEventType::Shown:
+        return "shown";
+    case AdEventType::Impression:
+        return "impression";
+    case AdEventType::FailedToShow:
+        return "failed to show";
+    case AdEventType::Rewarded:
+        return "rewarded";
+    case AdEventType::Dismissed:
+        return "dismissed";
+    case AdEventType::ReturnedToApplication:
+        return "returned to application";
+    case AdEventType::LeftApplication:
+        return "left application";
+    case AdEventType::Paid:
+        return "paid";
+    case AdEventType::Clicked:
+        return "clicked";
     }
     return "?";
 }
@@ -47,6 +80,17 @@ void setAdNetwork(std::string_view name, std::unique_ptr<AdNetwork> network) {
     if (!network)
         network = std::make_unique<LocalAdNetwork>(std::string(name));
     all.insert_or_assign(std::string(name), std::move(network));
+}
+
+AdEventRouter setAdEventRouter(AdEventRouter r) {
+    AdEventRouter old = std::move(router());
+    router() = std::move(r);
+    return old;
+}
+
+void deliverAdEvent(platform::Engine& engine, const std::string& network, const AdEvent& event) {
+    if (router())
+        router()(engine, network, event);
 }
 
 } // namespace services

@@ -26,7 +26,7 @@ namespace {
 
 struct Contacts : ::testing::Test {
     void SetUp() override {
-        director = testing_support::startLevel1(world);
+        director = testing_support::startLevel1Duel(world);
         ASSERT_TRUE(director);
         plane1 = world.scene().find("PlayerPlane1");
         plane2 = world.scene().find("PlayerPlane2");

@@ -29,10 +29,8 @@ constexpr GameStatus kWaiting = GameStatus::INTRO_MISSION5_Continue;
 
 struct Rocket : ::testing::Test {
     void SetUp() override {
-        director = testing_support::startLevel1(world);
+        director = testing_support::startLevel1Duel(world);
         ASSERT_TRUE(director);
-        ASSERT_TRUE(battle::startDuel(*world.engine));
-        world.run(0.05);
         plane = director->playerPlane1;
         enemy = director->M5enemyPlane1;
         ASSERT_TRUE(plane && enemy);

@@ -25,7 +25,7 @@ namespace {
 
 struct Weapons : ::testing::Test {
     void SetUp() override {
-        director = testing_support::startLevel1(world);
+        director = testing_support::startLevel1Duel(world);
         ASSERT_TRUE(director);
         plane = world.scene().find("PlayerPlane1");
         ASSERT_TRUE(plane);
