@@ -106,6 +106,7 @@ struct Entry {
     Kind kind;               // what the Bullet object stands for
     int layer = 0;           // layer of the object this entry meets others by
     BodyRec* body = nullptr; // itself for a body; the owner for a trigger on a body
+    bool terrain = false;    // a static height field
 };
 
 // The records are the world's own; Bullet only hands their addresses back.
@@ -253,6 +254,10 @@ struct PhysicsWorld::Impl {
             if (trigger.body && trigger.body == other.body)
                 return false; // a body's own trigger
             if (other.kind == Entry::Kind::Body && other.body->solidParts == 0)
+                return false;
+            // The ground never enters a trigger: a trigger riding low (a boat's zone in the river
+            // bed) would otherwise test the terrain's triangles for depth every step.
+            if (other.terrain)
                 return false;
             return trigger.body || other.kind == Entry::Kind::Body; // someone has to move
         }
@@ -423,6 +428,7 @@ struct PhysicsWorld::Impl {
             c.kind = Entry::Kind::Static;
             c.body = nullptr;
             c.role = Role::Static;
+            c.terrain = c.built.kind == ColliderShape::Kind::Terrain;
         }
         c.object->setCollisionShape(c.shape.get());
         c.object->setUserPointer(static_cast<Entry*>(&c));

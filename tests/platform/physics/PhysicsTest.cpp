@@ -566,6 +566,28 @@ TEST_F(PhysicsTest, ChildColliderMovesWithItsParentBody) {
 // ---- terrain
 // -------------------------------------------------------------------------------------------------
 
+TEST_F(PhysicsTest, TheGroundEntersNoTriggerButBodiesStillLandOnIt) {
+    SceneObject& land = scene().createObject("Land");
+    auto& terrain = land.addComponent<TerrainCollider>();
+    terrain.width = 2;
+    terrain.depth = 2;
+    terrain.cellSize = 20;
+    terrain.origin = glm::vec3(-10, 0, -10);
+    terrain.heights = {0, 0, 0, 0};
+    auto& landLog = land.addComponent<ContactLog>();
+    Rigidbody& zone = bodyWithBox("Zone", glm::vec3(0, 0, 0)); // a trigger riding low, half in the ground
+    zone.isKinematic = true;
+    zone.object().getComponent<BoxCollider>()->isTrigger = true;
+    auto& zoneLog = zone.object().addComponent<ContactLog>();
+    Rigidbody& crate = ball("Crate", glm::vec3(0, 2, 0));
+    auto& crateLog = crate.object().addComponent<ContactLog>();
+    steps(100);
+    EXPECT_TRUE(landLog.triggers.empty());
+    EXPECT_EQ(zoneLog.triggers, std::vector<std::string>{"Crate"}) << "bodies still enter it";
+    EXPECT_EQ(crateLog.collisions, std::vector<std::string>{"Land"});
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+}
+
 TEST_F(PhysicsTest, TerrainHeightAtMatchesItsSurface) {
     SceneObject& land = scene().createObject("Land");
     land.transform().setPosition(glm::vec3(100, 2, 0));
