@@ -1,6 +1,7 @@
 #include "host/desktop/DesktopHost.h"
 
 #include "battle/BattleReport.h"
+#include "battle/LevelMenuUIHandler.h"
 
 #include "host/desktop/DesktopInput.h"
 #include "host/desktop/GlWindow.h"
@@ -75,7 +76,17 @@ std::filesystem::path DesktopHost::screenshotName() {
 }
 
 void DesktopHost::onEscape() {
-    running_ = false;
+    // In the battle Escape opens and closes the in-level menu (which has its own quit); elsewhere
+    // it closes the window.
+    auto* menu = engine_.scene().findObjectOfType<battle::LevelMenuUIHandler>();
+    if (!menu || !menu->panelLevelMenu) {
+        running_ = false;
+        return;
+    }
+    if (menu->panelLevelMenu->activeSelf())
+        menu->closeLevelMenu();
+    else
+        menu->openLevelMenu();
 }
 
 int DesktopHost::run(RunStats& stats) {

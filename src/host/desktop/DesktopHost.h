@@ -2,7 +2,7 @@
 // The desktop host: an SDL2 window with an OpenGL 3.3 core context and a real-time frame loop. Each
 // frame: events to the engine's input, one engine frame, the 3D pass and the user interface into an
 // offscreen target, then the picture to the window. F11 toggles full screen, F12 saves a screenshot,
-// Escape goes back (today: closes the window).
+// Escape opens and closes the in-level menu in the battle, and closes the window elsewhere.
 
 #include "host/CommandLine.h"
 #include "host/HeadlessHost.h"
@@ -24,16 +24,16 @@ public:
 
     DesktopHost(platform::Engine& engine, const Options& options) : engine_(engine), options_(options) {}
 
-    // Runs until the window is closed, Escape is pressed, the game quits, --seconds or --frames are
-    // spent or the screenshot is taken. Returns the exit code: 0; 1 when there is no window or GL
-    // context; 2 when the screenshot cannot be written.
+    // Runs until the window is closed, Escape is pressed outside the battle, the game quits, --seconds or
+    // --frames are spent or the screenshot is taken. Returns the exit code: 0; 1 when there is no window or
+    // GL context; 2 when the screenshot cannot be written.
     int run(RunStats& stats);
 
     // "skyturn-<local time>.png" in the current folder, for F12.
     static std::filesystem::path screenshotName();
 
 private:
-    // What Escape does: the one place to change when the in-level menu arrives.
+    // What Escape does: the in-level menu in the battle, else the window closes.
     void onEscape();
 
     platform::Engine& engine_; // owned by the caller; outlives the host
