@@ -8,6 +8,25 @@ endforeach()
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
+# STORE=key=value,... writes integer keys into the fresh settings store before the run (ammunition a
+# player would have brought from earlier missions), in the store's own table layout.
+if(STORE)
+  find_program(SQLITE3 sqlite3 REQUIRED)
+  set(sql "BEGIN;CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ival INTEGER, sval TEXT);")
+  string(REPLACE "," ";" entries "${STORE}")
+  foreach(entry IN LISTS entries)
+    string(REGEX MATCH "^([A-Za-z0-9_]+)=(-?[0-9]+)$" ok "${entry}")
+    if(NOT ok)
+      message(FATAL_ERROR "STORE entry '${entry}' is not key=integer")
+    endif()
+    string(APPEND sql "INSERT INTO prefs VALUES('${CMAKE_MATCH_1}', 0, ${CMAKE_MATCH_2}, NULL);")
+  endforeach()
+  string(APPEND sql "PRAGMA user_version = 1;COMMIT;")
+  execute_process(COMMAND ${SQLITE3} ${WORK}/data/settings.db "${sql}" RESULT_VARIABLE src ERROR_VARIABLE serr)
+  if(NOT src EQUAL 0)
+    message(FATAL_ERROR "could not seed the store: ${serr}")
+  endif()
+endif()
 execute_process(
   COMMAND ${SKYTURN} --headless --scene Level1 --mission ${MISSION} --seed ${SEED} --seconds ${SECONDS}
           --input ${SCRIPT} --report ${WORK}/report.json --data-dir ${WORK}/data --lang en
