@@ -3,9 +3,12 @@
 
 #include "battle/Scene1Manager.h"
 #include "platform/Scene.h"
+#include "platform/camera/Ray.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/Level1Battle.h"
 #include "support/TestWorld.h"
@@ -70,6 +73,21 @@ TEST_F(MissionFive, TheShotBarrelDropsTheStoneOnTheBoat) {
     EXPECT_EQ(m.m_focusedObject, m.M5enemyBoat);
     EXPECT_EQ(m.gameStatus, GameStatus::ENEMY_CHOOSING_AI_Begin) << "the sinking starts the enemy's turn";
     EXPECT_FALSE(m.M5enemyBoat->getComponent<platform::Rigidbody>()->isKinematic);
+}
+
+// Planes fly level at one height and their guns fire straight ahead, so the barrel must stand in
+// that line of fire, not above it on its crag, and the crag must not shield it.
+TEST_F(MissionFive, TheBarrelStandsInTheGunsLineOfFire) {
+    Scene1Manager& m = *director;
+    const glm::vec3 barrel = m.M5barrel->transform().position();
+    const glm::vec3 aim(barrel.x, m.playerPlanesAirHeight, barrel.z);
+    for (const glm::vec3 from : {glm::vec3(-60, 0, 0), glm::vec3(0, 0, -60), glm::vec3(40, 0, 40)}) {
+        SCOPED_TRACE(testing::Message() << "a shot from " << from.x << ", " << from.z);
+        platform::RaycastHit hit;
+        ASSERT_TRUE(
+            world.engine->physics().raycast(platform::Ray{aim + from, -glm::normalize(from)}, 100, hit));
+        EXPECT_EQ(hit.object, m.M5barrel) << "hit " << (hit.object ? hit.object->name() : "nothing");
+    }
 }
 
 TEST_F(MissionFive, OnlyARockSinksTheBoatAndOnlyOnce) {
