@@ -11,11 +11,7 @@ using rendercontent::ObjectReader;
 using rendercontent::Problems;
 
 MaterialLibrary& MaterialLibrary::of(const std::filesystem::path& contentDir) {
-    static std::map<std::string, std::unique_ptr<MaterialLibrary>> libraries;
-    auto& slot = libraries[(contentDir.lexically_normal() / "").string()];
-    if (!slot)
-        slot = std::make_unique<MaterialLibrary>(contentDir);
-    return *slot;
+    return rendercontent::libraryFor<MaterialLibrary>(contentDir);
 }
 
 std::shared_ptr<const Material> MaterialLibrary::parse(const json& doc, std::string name,

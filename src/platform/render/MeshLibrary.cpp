@@ -122,11 +122,7 @@ bool readPart(const json& j, std::size_t index, Problems& problems, std::vector<
 } // namespace
 
 MeshLibrary& MeshLibrary::of(const std::filesystem::path& contentDir) {
-    static std::map<std::string, std::unique_ptr<MeshLibrary>> libraries;
-    auto& slot = libraries[(contentDir.lexically_normal() / "").string()];
-    if (!slot)
-        slot = std::make_unique<MeshLibrary>(contentDir);
-    return *slot;
+    return rendercontent::libraryFor<MeshLibrary>(contentDir);
 }
 
 std::shared_ptr<const Mesh> MeshLibrary::parse(const json& doc, std::string name,

@@ -84,4 +84,13 @@ CacheEntry<T>& lookup(Cache<T>& cache, const std::filesystem::path& contentDir, 
     return cache.emplace(std::string(name), std::move(entry)).first->second;
 }
 
+// The one library of a kind for a content folder, made at first use and kept for the process.
+template <class Library> Library& libraryFor(const std::filesystem::path& contentDir) {
+    static std::map<std::string, std::unique_ptr<Library>> libraries;
+    auto& slot = libraries[(contentDir.lexically_normal() / "").string()];
+    if (!slot)
+        slot = std::make_unique<Library>(contentDir);
+    return *slot;
+}
+
 } // namespace platform::rendercontent
