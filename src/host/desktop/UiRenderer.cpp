@@ -1,5 +1,6 @@
 #include "host/desktop/UiRenderer.h"
 
+#include "host/desktop/GlProgram.h"
 #include "host/desktop/UiFonts.h"
 #include "host/desktop/UiGeometry.h"
 #include "host/desktop/UiPictures.h"
@@ -63,22 +64,6 @@ void main() {
         fragColour = texture(uText, vUv).r * tint;
 }
 )";
-
-GLuint compileShader(GLenum kind, const char* source, std::string& error) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("UI: shader failed: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
 
 // The GL state the UI pass changes, put back afterwards so the 3D pass finds what it left.
 struct SavedGlState {
@@ -176,7 +161,7 @@ float verticalPlace(platform::TextAlignment a) {
 
 struct UiRenderer::Impl {
     bool ready = false;        // init succeeded
-    GLuint program = 0;        // the UI shader
+    GlProgram program;         // the UI shader
     GLuint vao = 0, vbo = 0;   // the batch, refilled every frame
     GLint screenUniform = -1;  // uScreen
     GLuint pictureTexture = 0; // the picture atlas, RGBA8 premultiplied
@@ -201,7 +186,6 @@ struct UiRenderer::Impl {
     ~Impl() {
         if (!ready)
             return;
-        glDeleteProgram(program);
         glDeleteBuffers(1, &vbo);
         glDeleteVertexArrays(1, &vao);
         glDeleteTextures(1, &pictureTexture);
@@ -215,34 +199,14 @@ struct UiRenderer::Impl {
     bool init(std::string& error) {
         if (!fonts.init(error))
             return false;
-        const GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader, error);
-        const GLuint fs = vs ? compileShader(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
-        if (!vs || !fs) {
-            if (vs)
-                glDeleteShader(vs);
+        if (!program.build("UI", kVertexShader, kFragmentShader, error))
             return false;
-        }
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint linked = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (!linked) {
-            char log[1024] = {};
-            glGetProgramInfoLog(program, sizeof log, nullptr, log);
-            error = std::string("UI: shader link failed: ") + log;
-            glDeleteProgram(program);
-            return false;
-        }
-        screenUniform = glGetUniformLocation(program, "uScreen");
+        screenUniform = program.uniform("uScreen");
         GLint savedProgram = 0;
         glGetIntegerv(GL_CURRENT_PROGRAM, &savedProgram);
-        glUseProgram(program);
-        glUniform1i(glGetUniformLocation(program, "uPictures"), 0);
-        glUniform1i(glGetUniformLocation(program, "uText"), 1);
+        program.use();
+        program.set("uPictures", 0);
+        program.set("uText", 1);
         glUseProgram(static_cast<GLuint>(savedProgram));
 
         SavedGlState saved;
@@ -460,7 +424,7 @@ struct UiRenderer::Impl {
         glBlendEquation(GL_FUNC_ADD);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glUseProgram(program);
+        program.use();
         glUniform2f(screenUniform, screen.x, screen.y);
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);

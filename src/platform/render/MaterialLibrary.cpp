@@ -70,19 +70,13 @@ std::shared_ptr<const Material> MaterialLibrary::parse(const json& doc, std::str
 
 std::shared_ptr<const Material> MaterialLibrary::load(std::string_view name,
                                                       std::vector<std::string>& errors) {
-    auto& entry = rendercontent::lookup(cache_, contentDir_, "materials", name, &MaterialLibrary::parse);
-    errors.insert(errors.end(), entry.errors.begin(), entry.errors.end());
-    return entry.value;
+    return rendercontent::valueOf(
+        rendercontent::lookup(cache_, contentDir_, "materials", name, &MaterialLibrary::parse), errors);
 }
 
 std::shared_ptr<const Material> MaterialLibrary::get(std::string_view name) {
-    auto& entry = rendercontent::lookup(cache_, contentDir_, "materials", name, &MaterialLibrary::parse);
-    if (!entry.value && !entry.logged) {
-        entry.logged = true;
-        for (const std::string& e : entry.errors)
-            spdlog::error("CONTENT: {}", e);
-    }
-    return entry.value;
+    return rendercontent::valueLoggingOnce(
+        rendercontent::lookup(cache_, contentDir_, "materials", name, &MaterialLibrary::parse));
 }
 
 } // namespace platform

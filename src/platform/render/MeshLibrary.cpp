@@ -157,19 +157,13 @@ std::shared_ptr<const Mesh> MeshLibrary::parse(const json& doc, std::string name
 }
 
 std::shared_ptr<const Mesh> MeshLibrary::load(std::string_view name, std::vector<std::string>& errors) {
-    auto& entry = rendercontent::lookup(cache_, contentDir_, "meshes", name, &MeshLibrary::parse);
-    errors.insert(errors.end(), entry.errors.begin(), entry.errors.end());
-    return entry.value;
+    return rendercontent::valueOf(
+        rendercontent::lookup(cache_, contentDir_, "meshes", name, &MeshLibrary::parse), errors);
 }
 
 std::shared_ptr<const Mesh> MeshLibrary::get(std::string_view name) {
-    auto& entry = rendercontent::lookup(cache_, contentDir_, "meshes", name, &MeshLibrary::parse);
-    if (!entry.value && !entry.logged) {
-        entry.logged = true;
-        for (const std::string& e : entry.errors)
-            spdlog::error("CONTENT: {}", e);
-    }
-    return entry.value;
+    return rendercontent::valueLoggingOnce(
+        rendercontent::lookup(cache_, contentDir_, "meshes", name, &MeshLibrary::parse));
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/render/RenderContent.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
@@ -124,6 +126,14 @@ bool readFile(const std::filesystem::path& contentDir, std::string_view folder, 
         return false;
     }
     return true;
+}
+
+void logOnce(bool& logged, const std::vector<std::string>& errors) {
+    if (logged)
+        return;
+    logged = true;
+    for (const std::string& e : errors)
+        spdlog::error("CONTENT: {}", e);
 }
 
 } // namespace platform::rendercontent

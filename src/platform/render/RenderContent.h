@@ -84,6 +84,21 @@ CacheEntry<T>& lookup(Cache<T>& cache, const std::filesystem::path& contentDir, 
     return cache.emplace(std::string(name), std::move(entry)).first->second;
 }
 
+// The entry's value, its errors added to the caller's list.
+template <class T>
+std::shared_ptr<const T> valueOf(const CacheEntry<T>& entry, std::vector<std::string>& errors) {
+    errors.insert(errors.end(), entry.errors.begin(), entry.errors.end());
+    return entry.value;
+}
+
+// The entry's value; a failed entry's errors go to the log, once per process.
+void logOnce(bool& logged, const std::vector<std::string>& errors);
+template <class T> std::shared_ptr<const T> valueLoggingOnce(CacheEntry<T>& entry) {
+    if (!entry.value)
+        logOnce(entry.logged, entry.errors);
+    return entry.value;
+}
+
 // The one library of a kind for a content folder, made at first use and kept for the process.
 template <class Library> Library& libraryFor(const std::filesystem::path& contentDir) {
     static std::map<std::string, std::unique_ptr<Library>> libraries;
