@@ -36,15 +36,6 @@ constexpr float kSettledSpeed = 0.5f;            // m/s: below this the wreck is
 constexpr float kNextTurnDelay = 5.0f;           // s from a wreck on the ground to the enemy's turn
 constexpr float kTrailMinSpeed = 0.5f;           // m/s: slower planes do not set off a trail box
 
-template <class T> void hide(const Ref<T>& o) {
-    if (!o)
-        return;
-    if constexpr (std::is_same_v<T, SceneObject>)
-        o->setActive(false);
-    else
-        o->object().setActive(false);
-}
-
 // Gravity on, a shove forward and a roll, nothing holding it back: the plane goes down.
 void makeFall(SceneObject& plane) {
     auto* body = plane.getComponent<platform::Rigidbody>();
@@ -237,10 +228,10 @@ void Scene1Manager::crashPlayerPlane() {
         spdlog::warn("PHYSICS: crashPlayerPlane with no focused plane");
         return;
     }
-    turns::hide(panelControl);
-    turns::hide(buttonBombThrower);
-    turns::hide(buttonBulletsShoot);
-    turns::hide(buttonLightningShoot);
+    turns::setActive(panelControl, false);
+    turns::setActive(buttonBombThrower, false);
+    turns::setActive(buttonBulletsShoot, false);
+    turns::setActive(buttonLightningShoot, false);
     turns::crashCommon(*this);
     crashPlayerPropeller();
 }
