@@ -116,6 +116,12 @@ void onBombAway(Scene1Manager& m) {
     SceneObject& bomb =
         m.object().scene().instantiate(*m.playerPlaneBombTemplate, plane.position(), plane.rotation());
     bomb.setActive(true);
+    // The bomb is born inside the plane's collider: without this the two push apart and the bomb
+    // starts its fall metres behind the plane instead of under it.
+    auto* bombBody = bomb.getComponent<platform::Rigidbody>();
+    auto* planeBody = m.activePlayerPlane->getComponent<platform::Rigidbody>();
+    if (bombBody && planeBody)
+        bombBody->ignoreCollisionWith(*planeBody);
     m.playerPlaneBomb = bomb;
     spend(m, m.inventoryPlayerCommonBombs, progression::kPlayerCommonBombs);
     setCount(m.playerCommonBombsCountText, m.inventoryPlayerCommonBombs);

@@ -22,7 +22,9 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
 } // namespace
 
 GlProgram::~GlProgram() {
-    glDeleteProgram(program_);
+    // Never built means there may be no GL context to talk to (a renderer made before its window).
+    if (program_)
+        glDeleteProgram(program_);
 }
 
 bool GlProgram::build(const std::string& name, const char* vertexSource, const char* fragmentSource,

@@ -265,6 +265,8 @@ struct PhysicsWorld::Impl {
         const BodyRec* bb = b.kind == Entry::Kind::Body ? b.body : nullptr;
         if ((ba && ba->solidParts == 0) || (bb && bb->solidParts == 0))
             return false;
+        if (ba && bb && ba->component && bb->component && ba->component->ignoresCollisionWith(*bb->component))
+            return false;
         // Solid pairs need a body that contacts can push.
         return (ba && !ba->kinematic) || (bb && !bb->kinematic);
     }
@@ -1329,6 +1331,12 @@ bool PhysicsWorld::sleeping(const Rigidbody& body) {
 
 void PhysicsWorld::wake(Rigidbody& body) {
     impl_->rec(body).rigid->activate(true);
+}
+
+void PhysicsWorld::refilter(Rigidbody& body) {
+    BodyRec& b = impl_->rec(body);
+    if (b.inWorld)
+        impl_->world.refreshBroadphaseProxy(b.rigid.get());
 }
 
 glm::vec3 PhysicsWorld::inertiaOf(const Rigidbody& body) {

@@ -75,6 +75,7 @@ private:
     void move(Rigidbody& body, std::optional<glm::vec3> position, std::optional<glm::quat> rotation);
     bool sleeping(const Rigidbody& body);
     void wake(Rigidbody& body);
+    void refilter(Rigidbody& body); // its pairs are judged again by the filter
     glm::vec3 inertiaOf(const Rigidbody& body);
     glm::vec3 centerOfMassOf(const Rigidbody& body);
 

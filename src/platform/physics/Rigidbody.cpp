@@ -57,6 +57,25 @@ void Rigidbody::wakeUp() {
         engine().physics().wake(*this);
 }
 
+void Rigidbody::ignoreCollisionWith(Rigidbody& other) {
+    if (&other == this || ignoresCollisionWith(other))
+        return;
+    ignored_.push_back(Ref<Rigidbody>(other));
+    // A pair already in contact is judged again at the next step.
+    if (worldSlot_ >= 0)
+        engine().physics().refilter(*this);
+}
+
+bool Rigidbody::ignoresCollisionWith(const Rigidbody& other) const {
+    auto names = [&](const Rigidbody& a, const Rigidbody& b) {
+        for (const Ref<Rigidbody>& r : a.ignored_)
+            if (r.get() == &b)
+                return true;
+        return false;
+    };
+    return names(*this, other) || names(other, *this);
+}
+
 glm::vec3 Rigidbody::position() const {
     if (worldSlot_ < 0)
         return transform().position();

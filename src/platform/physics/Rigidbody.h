@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 namespace platform {
 
@@ -80,6 +81,12 @@ public:
     void movePosition(const glm::vec3& p);
     void moveRotation(const glm::quat& q);
 
+    // Solid contacts between this body and the other are skipped from the next step on (a bomb
+    // leaving the plane that carries it, born inside the plane's collider). Triggers still see
+    // both. Lasts while both exist.
+    void ignoreCollisionWith(Rigidbody& other);
+    bool ignoresCollisionWith(const Rigidbody& other) const;
+
     // Principal moments of inertia (kg m²) from the colliders, and the centre of mass in world space.
     glm::vec3 inertiaTensor() const;
     glm::vec3 worldCenterOfMass() const;
@@ -90,9 +97,10 @@ public:
 
 private:
     friend class PhysicsWorld;
-    int worldSlot_ = -1;              // index in the world's body table; -1 while out of the world
-    glm::vec3 velocity_{0.0f};        // m/s kept while out of the world
-    glm::vec3 angularVelocity_{0.0f}; // radians/s kept while out of the world
+    int worldSlot_ = -1;                  // index in the world's body table; -1 while out of the world
+    glm::vec3 velocity_{0.0f};            // m/s kept while out of the world
+    glm::vec3 angularVelocity_{0.0f};     // radians/s kept while out of the world
+    std::vector<Ref<Rigidbody>> ignored_; // bodies its solid parts do not meet
 };
 
 } // namespace platform

@@ -650,6 +650,39 @@ TEST_F(PhysicsTest, LayerMatrixDecidesWhoMeets) {
     EXPECT_TRUE(log.contains("PHYSICS: layer 40"));
 }
 
+// A body born inside another (a bomb in its plane) and told to ignore it falls straight out of
+// it; a third body still stops it, and a trigger still sees it.
+TEST_F(PhysicsTest, IgnoredPairDoesNotPushButOthersStillMeet) {
+    Rigidbody& plane = bodyWithBox("Plane", glm::vec3(0, 10, 0), glm::vec3(4, 1, 4));
+    plane.useGravity = false;
+    auto& planeLog = plane.object().addComponent<ContactLog>();
+    SceneObject& zone = staticBox("Zone", glm::vec3(0, 5, 0), glm::vec3(2, 1, 2));
+    zone.getComponent<BoxCollider>()->isTrigger = true;
+    auto& zoneLog = zone.addComponent<ContactLog>();
+    staticBox("Ground", glm::vec3(0, -0.5f, 0), glm::vec3(10, 1, 10));
+    steps(1);
+
+    Rigidbody& bomb = ball("Bomb", glm::vec3(0, 10, 0), 0.3f);
+    bomb.ignoreCollisionWith(plane);
+    EXPECT_TRUE(plane.ignoresCollisionWith(bomb));
+    steps(120);
+    EXPECT_NEAR(bomb.transform().position().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(bomb.transform().position().z, 0.0f, 1e-3f);
+    EXPECT_NEAR(bomb.transform().position().y, 0.3f, 0.05f); // on the ground
+    EXPECT_NEAR(plane.transform().position().y, 10.0f, 1e-3f);
+    EXPECT_TRUE(planeLog.collisions.empty());
+    EXPECT_EQ(zoneLog.triggers, std::vector<std::string>{"Bomb"});
+
+    // Told while the two already touch: they part from the next step on.
+    Rigidbody& box = bodyWithBox("Box", glm::vec3(3, 0.5f, 0));
+    Rigidbody& rider = bodyWithBox("Rider", glm::vec3(3, 1.5f, 0));
+    steps(30);
+    EXPECT_GT(rider.transform().position().y, 1.4f);
+    rider.ignoreCollisionWith(box);
+    steps(30);
+    EXPECT_LT(rider.transform().position().y, 1.0f);
+}
+
 TEST_F(PhysicsTest, TypesAreRegisteredWithTheirFields) {
     const TypeInfo* body = Registry::instance().find("Rigidbody");
     ASSERT_TRUE(body);
