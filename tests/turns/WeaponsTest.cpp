@@ -93,6 +93,22 @@ TEST_F(Weapons, WithNoAmmunitionOnlyTheNoAmmoPanelShows) {
     }
 }
 
+TEST_F(Weapons, TheBombFallsStraightOutOfThePlane) {
+    Scene1Manager& m = *director;
+    m.inventoryPlayerCommonBombs = 1;
+    const glm::vec3 start = plane->transform().position();
+    m.playerPlaneCommonBombShoot();
+    world.steps(1);
+    ASSERT_TRUE(m.playerPlaneBomb);
+    world.steps(30); // half a second: about 1.2 m down, still above the ground
+    ASSERT_TRUE(m.playerPlaneBomb);
+    const glm::vec3 bomb = m.playerPlaneBomb->transform().position();
+    EXPECT_NEAR(bomb.x, start.x, 0.05f);
+    EXPECT_NEAR(bomb.z, start.z, 0.05f);
+    EXPECT_LT(bomb.y, start.y - 0.5f);
+    EXPECT_NEAR(glm::distance(plane->transform().position(), start), 0.0f, 0.05f) << "not pushed";
+}
+
 TEST_F(Weapons, BombOutcomeByWhatItLandsOn) {
     struct Case {
         const char* other;
