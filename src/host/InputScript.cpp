@@ -24,7 +24,8 @@ InputScript::StateProbe& stateProbe() {
     return probe;
 }
 
-constexpr int kFinger = 0; // scripted taps and drags use the first finger
+constexpr int kFinger = 0;   // scripted taps and drags use the first finger
+constexpr int kPanDrags = 8; // a pan gives up after this many drags (the view is at its border)
 
 struct EventKey {
     const char* key;
@@ -33,7 +34,7 @@ struct EventKey {
 const EventKey kEventKeys[] = {{"tap", ScriptEvent::Kind::Tap},       {"click", ScriptEvent::Kind::Click},
                                {"button", ScriptEvent::Kind::Button}, {"slider", ScriptEvent::Kind::Slider},
                                {"touch", ScriptEvent::Kind::Touch},   {"key", ScriptEvent::Kind::Key},
-                               {"advert", ScriptEvent::Kind::Advert}};
+                               {"advert", ScriptEvent::Kind::Advert}, {"pan", ScriptEvent::Kind::Pan}};
 
 bool parseEvent(const nlohmann::json& j, ScriptEvent& e, std::string& error) {
     if (!j.is_object())
@@ -66,11 +67,12 @@ bool parseEvent(const nlohmann::json& j, ScriptEvent& e, std::string& error) {
             ++kinds;
         }
     if (kinds != 1)
-        return error = "an event needs exactly one of tap, click, button, slider, touch, key, advert", false;
+        return error = "an event needs exactly one of tap, click, button, slider, touch, key, advert, pan",
+               false;
 
     for (const auto& [key, value] : j.items()) {
-        static const char* known[] = {"t",   "after", "tap",   "click", "button", "slider", "touch",
-                                      "key", "value", "phase", "with",  "wait",   "shown",  "advert"};
+        static const char* known[] = {"t",     "after", "tap",  "click", "button", "slider", "touch", "key",
+                                      "value", "phase", "with", "wait",  "shown",  "advert", "pan"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
             std::end(known))
             return error = "unknown key '" + key + "'", false;
@@ -326,6 +328,12 @@ bool InputScript::start(const ScriptEvent& e, platform::Engine& engine, std::str
             pressAndRelease(*p);
         return true;
     }
+    case ScriptEvent::Kind::Pan:
+        if (!scene.find(e.target))
+            return fail("no active object '" + e.target + "' to pan to");
+        spdlog::info("INPUT: line {}: pan to '{}'", e.line, e.target);
+        queuePan(e.target, kPanDrags);
+        return true;
     case ScriptEvent::Kind::Key: {
         platform::Key key{};
         platform::parseEnum(e.target, key);
@@ -336,6 +344,34 @@ bool InputScript::start(const ScriptEvent& e, platform::Engine& engine, std::str
     }
     }
     return true;
+}
+
+// What a person does to bring something into view: one-finger drags over the map, each from where
+// the object shows (or from the screen's edge on its side) to the middle of the screen, until it
+// is in the middle half. The drags are planned one at a time, from where the last one left the view.
+void InputScript::queuePan(std::string target, int dragsLeft) {
+    steps_.push_back([this, target = std::move(target), dragsLeft](platform::Engine& en) {
+        platform::Ref<platform::SceneObject> o = en.scene().find(target);
+        platform::Ref<platform::Camera> camera = platform::Camera::main(en);
+        if (!o || !camera || dragsLeft == 0)
+            return;
+        const glm::vec3 s = camera->worldToScreenPoint(o->transform().position());
+        if (s.z <= 0)
+            return; // behind the camera: no drag over the ground brings it round
+        const glm::vec2 size(static_cast<float>(en.screenWidth()), static_cast<float>(en.screenHeight()));
+        const glm::vec2 middle = size * 0.5f;
+        const glm::vec2 at(s.x, s.y);
+        if (glm::all(glm::lessThanEqual(glm::abs(at - middle), size * 0.25f)))
+            return;
+        const glm::vec2 from = glm::clamp(at, size * 0.1f, size * 0.9f);
+        steps_.push_back([from](platform::Engine& e) { e.input().pointerDown(kFinger, from); });
+        for (const float f : {0.25f, 0.5f, 0.75f, 1.0f}) {
+            const glm::vec2 p = from + (middle - from) * f;
+            steps_.push_back([p](platform::Engine& e) { e.input().pointerMoved(kFinger, p); });
+        }
+        steps_.push_back([middle](platform::Engine& e) { e.input().pointerUp(kFinger, middle); });
+        queuePan(target, dragsLeft - 1);
+    });
 }
 
 bool InputScript::beforeFrame(platform::Engine& engine, std::string& error) {

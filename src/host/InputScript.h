@@ -10,6 +10,7 @@
 //     {"t": 5.0, "slider": "sliderRotate", "value": 40} press, drag to the value, release
 //     {"t": 6.0, "touch": [[640, 360]], "phase": "began"} raw touches, pixels, origin bottom-left
 //     {"t": 7.0, "key": "Escape"}                       press and release a key
+//     {"t": 7.5, "pan": "PlayerPlane2"}                 drag the view until the object is mid-screen
 //     {"t": 8.0, "advert": "close"}                     close the advert on screen early ("watch": let it
 //     run)
 //     {"after": "PLAYER_CHOOSING_PLANE_Begin", "tap": "PlayerPlane1"}   wait for a director state
@@ -38,7 +39,7 @@ class Engine;
 namespace host {
 
 struct ScriptEvent {
-    enum class Kind { Tap, Click, Button, Slider, Touch, Key, Advert };
+    enum class Kind { Tap, Click, Button, Slider, Touch, Key, Advert, Pan };
     int line = 0;            // line in the script file, from 1
     std::string source;      // the line as written, for messages and the report
     std::optional<double> t; // game seconds since the scene started
@@ -77,6 +78,7 @@ private:
     using Step = std::function<void(platform::Engine&)>;
     bool due(const ScriptEvent& e, platform::Engine& engine);
     bool start(const ScriptEvent& e, platform::Engine& engine, std::string& error);
+    void queuePan(std::string target, int dragsLeft);
 
     std::string fileName_;
     std::deque<ScriptEvent> events_;   // not started yet, in file order

@@ -41,10 +41,31 @@ struct TapProbe : Component {
     }
 };
 
+// A map view: one finger drags the camera across a plane facing it, the ground under the finger
+// staying under it (a camera 20 m away with its 60 degree view shows about 23 m across 1080 px).
+struct MapDrag : Component {
+    static constexpr const char* typeName = "TestMapDrag";
+    static void reflect(TypeBuilder<MapDrag>&) {}
+    int drags = 0;
+    void update() override {
+        Input& in = engine().input();
+        if (in.touchCount() == 0)
+            return;
+        const Touch& t = in.touch(0);
+        if (t.phase == TouchPhase::Began)
+            ++drags;
+        if (t.phase != TouchPhase::Moved)
+            return;
+        const float metresPerPixel = 2 * 20 * std::tan(glm::radians(30.0f)) / 1080;
+        transform().setPosition(transform().position() - glm::vec3(t.deltaPosition, 0) * metresPerPixel);
+    }
+};
+
 class InputScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Registry::instance().add<TapProbe>();
+        Registry::instance().add<MapDrag>();
         w.engine->input().setMouseAsTouch(false);
         SceneObject& cam = w.scene().createObject("Main Camera");
         cam.setTag("MainCamera");
@@ -140,6 +161,23 @@ TEST_F(InputScriptTest, AnEventCanWaitAfterItsTimeAndForItsControlToShow) {
     EXPECT_EQ(probe->presses, 1);
 }
 
+TEST_F(InputScriptTest, PanDragsTheViewUntilTheObjectIsInTheMiddle) {
+    SceneObject& far = w.scene().createObject("FarBox");
+    far.transform().setPosition({60, -25, 0}); // well off the screen to the right and below
+    auto& drag = Camera::main(*w.engine)->object().addComponent<MapDrag>();
+    std::string error;
+    ASSERT_TRUE(play(R"({"t": 0.1, "pan": "FarBox"})", error, 2.0)) << error;
+    const int drags = drag.drags;
+    EXPECT_GT(drags, 1) << "more than one screen away takes several drags";
+    ASSERT_TRUE(play(R"({"t": 2.5, "pan": "FarBox"})", error, 1.0)) << error;
+    EXPECT_EQ(drag.drags, drags) << "in the middle already: no drag";
+    const glm::vec3 s = Camera::main(*w.engine)->worldToScreenPoint(far.transform().position());
+    EXPECT_LE(std::abs(s.x - w.engine->screenWidth() * 0.5f), w.engine->screenWidth() * 0.25f);
+    EXPECT_LE(std::abs(s.y - w.engine->screenHeight() * 0.5f), w.engine->screenHeight() * 0.25f);
+    EXPECT_TRUE(w.log.contains("INPUT: line 1: pan to 'FarBox'"));
+    EXPECT_TRUE(script.finished());
+}
+
 TEST_F(InputScriptTest, MistakesNameTheirLine) {
     struct Case {
         const char* script;
@@ -150,6 +188,7 @@ TEST_F(InputScriptTest, MistakesNameTheirLine) {
          "test.jsonl:2: no active object 'Nothing'"},
         {"\n{\"t\": 0.1, \"click\": \"Box\"}", "test.jsonl:2: no visible control 'Box'"},
         {"{\"t\": 0.1, \"button\": \"fly\"}", "test.jsonl:1: no visible button runs 'fly'"},
+        {"{\"t\": 0.1, \"pan\": \"Nowhere\"}", "test.jsonl:1: no active object 'Nowhere' to pan to"},
         {"{\"t\": 0.1, \"slider\": \"sliderRotate\", \"value\": 500}", "test.jsonl:1: 500 is outside"},
         {"{\"t\": 0.1, \"tap\": \"Box\"", "test.jsonl:1: not valid JSON"},
         {"{\"tap\": \"Box\"}", "test.jsonl:1: an event needs either \"t\""},
