@@ -24,8 +24,8 @@ InputScript::StateProbe& stateProbe() {
     return probe;
 }
 
-constexpr int kFinger = 0;   // scripted taps and drags use the first finger
-constexpr int kPanDrags = 8; // a pan gives up after this many drags (the view is at its border)
+constexpr int kFinger = 0;    // scripted taps and drags use the first finger
+constexpr int kPanDrags = 12; // a pan gives up after this many drags (the view is at its border)
 
 struct EventKey {
     const char* key;
@@ -355,14 +355,25 @@ void InputScript::queuePan(std::string target, int dragsLeft) {
         platform::Ref<platform::Camera> camera = platform::Camera::main(en);
         if (!o || !camera || dragsLeft == 0)
             return;
-        const glm::vec3 s = camera->worldToScreenPoint(o->transform().position());
-        if (s.z <= 0)
-            return; // behind the camera: no drag over the ground brings it round
+        const glm::vec3 aim = o->transform().position();
+        const glm::vec3 s = camera->worldToScreenPoint(aim);
         const glm::vec2 size(static_cast<float>(en.screenWidth()), static_cast<float>(en.screenHeight()));
         const glm::vec2 middle = size * 0.5f;
-        const glm::vec2 at(s.x, s.y);
-        if (glm::all(glm::lessThanEqual(glm::abs(at - middle), size * 0.25f)))
+        glm::vec2 at(s.x, s.y);
+        if (s.z > 0 && glm::all(glm::lessThanEqual(glm::abs(at - middle), size * 0.25f)))
             return;
+        if (s.z <= 0) {
+            // Behind the view: drag from the edge on the side where the ground leads towards it.
+            const platform::Ray ray = camera->screenPointToRay(middle);
+            if (ray.direction.y >= -1e-3f)
+                return; // the view does not look down at the ground
+            const glm::vec3 ground = ray.origin + ray.direction * ((aim.y - ray.origin.y) / ray.direction.y);
+            const glm::vec3 towards = aim - ground;
+            if (glm::length(towards) < 1e-3f)
+                return;
+            const glm::vec3 near = camera->worldToScreenPoint(ground + glm::normalize(towards));
+            at = middle + glm::normalize(glm::vec2(near.x, near.y) - middle + glm::vec2(1e-6f)) * size.x;
+        }
         const glm::vec2 from = glm::clamp(at, size * 0.1f, size * 0.9f);
         steps_.push_back([from](platform::Engine& e) { e.input().pointerDown(kFinger, from); });
         for (const float f : {0.25f, 0.5f, 0.75f, 1.0f}) {
