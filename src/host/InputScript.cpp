@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 #include "services/AdSimulator.h"
 
 #include <fmt/format.h>
@@ -133,6 +134,17 @@ std::optional<glm::vec2> controlPosition(const platform::SceneObject& o) {
     return rect->screenRect().center();
 }
 
+// What a press on the control would reach instead of it (an advert card or a prompt over it);
+// empty when the control itself, or something of its own, is on top there.
+platform::Ref<platform::SceneObject> coverOf(platform::Engine& engine, const platform::SceneObject& o,
+                                             glm::vec2 at) {
+    platform::Ref<platform::SceneObject> top = engine.ui().hitTest(at);
+    for (const platform::Transform* t = top ? &top->transform() : nullptr; t; t = t->parent())
+        if (&t->object() == &o)
+            return nullptr;
+    return top;
+}
+
 // The first visible button bound to that operation; nullptr for none.
 platform::Button* boundButton(platform::Scene& scene, std::string_view operation) {
     for (platform::Button* b : scene.findObjectsOfType<platform::Button>()) {
@@ -202,10 +214,14 @@ bool InputScript::due(const ScriptEvent& e, platform::Engine& engine) {
         return false;
     if (!e.shown)
         return true;
-    if (e.kind == ScriptEvent::Kind::Button)
-        return boundButton(engine.scene(), e.target) != nullptr;
+    // A person waits until the control shows and nothing covers it.
+    if (e.kind == ScriptEvent::Kind::Button) {
+        const platform::Button* b = boundButton(engine.scene(), e.target);
+        return b && !coverOf(engine, b->object(), *controlPosition(b->object()));
+    }
     const platform::Ref<platform::SceneObject> control = engine.scene().find(e.target);
-    return control && controlPosition(*control);
+    const auto p = control ? controlPosition(*control) : std::nullopt;
+    return p && !coverOf(engine, *control, *p);
 }
 
 bool InputScript::start(const ScriptEvent& e, platform::Engine& engine, std::string& error) {
@@ -252,12 +268,16 @@ bool InputScript::start(const ScriptEvent& e, platform::Engine& engine, std::str
         const auto p = o ? controlPosition(*o) : std::nullopt;
         if (!p)
             return fail("no visible control '" + e.target + "' to click");
+        if (const auto cover = coverOf(engine, *o, *p))
+            return fail("'" + e.target + "' is covered by '" + cover->name() + "'");
         spdlog::info("INPUT: line {}: click '{}'", e.line, e.target);
         pressAndRelease(*p);
         return true;
     }
     case ScriptEvent::Kind::Button: {
         if (platform::Button* b = boundButton(scene, e.target)) {
+            if (const auto cover = coverOf(engine, b->object(), *controlPosition(b->object())))
+                return fail("'" + b->name() + "' is covered by '" + cover->name() + "'");
             spdlog::info("INPUT: line {}: press '{}' for '{}'", e.line, b->name(), e.target);
             pressAndRelease(*controlPosition(b->object()));
             return true;

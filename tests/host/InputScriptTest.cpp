@@ -161,6 +161,32 @@ TEST_F(InputScriptTest, AnEventCanWaitAfterItsTimeAndForItsControlToShow) {
     EXPECT_EQ(probe->presses, 1);
 }
 
+TEST_F(InputScriptTest, ACoveredControlIsNotPressedThrough) {
+    // A card drawn over the button, as an advert card covers the panels under it.
+    SceneObject& card = w.scene().createObject("AdvertCard", &w.scene().find("Canvas")->transform());
+    auto& rect = card.addComponent<UiRect>();
+    rect.anchoredPosition = {700, 400};
+    rect.sizeDelta = {300, 300};
+    card.addComponent<Image>();
+    std::string error;
+    EXPECT_FALSE(play(R"({"t": 0.1, "click": "buttonFire"})", error, 0.5));
+    EXPECT_NE(error.find("'buttonFire' is covered by 'AdvertCard'"), std::string::npos) << error;
+    EXPECT_FALSE(play(R"({"t": 0.1, "button": "pressed"})", error, 0.5));
+    EXPECT_NE(error.find("is covered by 'AdvertCard'"), std::string::npos) << error;
+
+    ASSERT_TRUE(host::InputScript::parse(R"({"t": 0.1, "button": "pressed", "shown": true})", "test.jsonl",
+                                         script, error));
+    for (int frame = 0; frame < 60; ++frame) {
+        if (frame == 30)
+            card.setActive(false);
+        ASSERT_TRUE(script.beforeFrame(*w.engine, error)) << error;
+        w.engine->frame(1.0 / 60);
+        if (frame < 30)
+            EXPECT_EQ(probe->presses, 0) << "waits while the card covers it";
+    }
+    EXPECT_EQ(probe->presses, 1);
+}
+
 TEST_F(InputScriptTest, PanDragsTheViewUntilTheObjectIsInTheMiddle) {
     SceneObject& far = w.scene().createObject("FarBox");
     far.transform().setPosition({60, -25, 0}); // well off the screen to the right and below
