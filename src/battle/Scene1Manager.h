@@ -616,6 +616,7 @@ private:
     void requestAdverts();
 
     bool skipClockTick_ = false; // set by a handler that returned early
+    int loggedStatus_ = -1;      // the state last written to the debug log
     std::bitset<static_cast<std::size_t>(kGameStatusCount)> warnedNoHandler_; // states already warned about
     bool warnedOrbit_ = false; // the orbit's missing pivot was logged
 };

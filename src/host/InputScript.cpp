@@ -28,6 +28,25 @@ InputScript::StateProbe& stateProbe() {
 constexpr int kFinger = 0;    // scripted taps and drags use the first finger
 constexpr int kPanDrags = 12; // a pan gives up after this many drags (the view is at its border)
 
+// The scripted first finger; each move is in the debug log with its pixel (origin bottom-left), so
+// a run can be replayed elsewhere with a real mouse.
+enum class Finger { Down, Moved, Up };
+void finger(platform::Engine& engine, Finger what, glm::vec2 p) {
+    static constexpr const char* kWhat[] = {"down", "moved", "up"};
+    spdlog::debug("INPUT: finger {} at ({:.1f}, {:.1f})", kWhat[static_cast<int>(what)], p.x, p.y);
+    switch (what) {
+    case Finger::Down:
+        engine.input().pointerDown(kFinger, p);
+        break;
+    case Finger::Moved:
+        engine.input().pointerMoved(kFinger, p);
+        break;
+    case Finger::Up:
+        engine.input().pointerUp(kFinger, p);
+        break;
+    }
+}
+
 struct EventKey {
     const char* key;
     ScriptEvent::Kind kind;
@@ -231,8 +250,8 @@ bool InputScript::start(const ScriptEvent& e, platform::Engine& engine, std::str
         return false;
     };
     auto pressAndRelease = [this](glm::vec2 p) {
-        steps_.push_back([p](platform::Engine& en) { en.input().pointerDown(kFinger, p); });
-        steps_.push_back([p](platform::Engine& en) { en.input().pointerUp(kFinger, p); });
+        steps_.push_back([p](platform::Engine& en) { finger(en, Finger::Down, p); });
+        steps_.push_back([p](platform::Engine& en) { finger(en, Finger::Up, p); });
     };
 
     switch (e.kind) {
@@ -310,11 +329,10 @@ bool InputScript::start(const ScriptEvent& e, platform::Engine& engine, std::str
         };
         const glm::vec2 from = at(slider->value()), to = at(e.value);
         spdlog::info("INPUT: line {}: drag '{}' to {}", e.line, e.target, e.value);
-        steps_.push_back([from](platform::Engine& en) { en.input().pointerDown(kFinger, from); });
-        steps_.push_back(
-            [from, to](platform::Engine& en) { en.input().pointerMoved(kFinger, (from + to) * 0.5f); });
-        steps_.push_back([to](platform::Engine& en) { en.input().pointerMoved(kFinger, to); });
-        steps_.push_back([to](platform::Engine& en) { en.input().pointerUp(kFinger, to); });
+        steps_.push_back([from](platform::Engine& en) { finger(en, Finger::Down, from); });
+        steps_.push_back([from, to](platform::Engine& en) { finger(en, Finger::Moved, (from + to) * 0.5f); });
+        steps_.push_back([to](platform::Engine& en) { finger(en, Finger::Moved, to); });
+        steps_.push_back([to](platform::Engine& en) { finger(en, Finger::Up, to); });
         return true;
     }
     case ScriptEvent::Kind::Touch: {
@@ -395,12 +413,12 @@ void InputScript::queuePan(std::string target, int dragsLeft) {
             at = middle + glm::normalize(glm::vec2(near.x, near.y) - middle + glm::vec2(1e-6f)) * size.x;
         }
         const glm::vec2 from = glm::clamp(at, size * 0.1f, size * 0.9f);
-        steps_.push_back([from](platform::Engine& e) { e.input().pointerDown(kFinger, from); });
+        steps_.push_back([from](platform::Engine& e) { finger(e, Finger::Down, from); });
         for (const float f : {0.25f, 0.5f, 0.75f, 1.0f}) {
             const glm::vec2 p = from + (middle - from) * f;
-            steps_.push_back([p](platform::Engine& e) { e.input().pointerMoved(kFinger, p); });
+            steps_.push_back([p](platform::Engine& e) { finger(e, Finger::Moved, p); });
         }
-        steps_.push_back([middle](platform::Engine& e) { e.input().pointerUp(kFinger, middle); });
+        steps_.push_back([middle](platform::Engine& e) { finger(e, Finger::Up, middle); });
         queuePan(target, dragsLeft - 1);
     });
 }

@@ -1,6 +1,7 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
@@ -38,6 +39,9 @@ bool initLogging(const std::string& level, const std::string& logFile, std::stri
     logger->set_level(lvl);
     logger->flush_on(spdlog::level::warn);
     spdlog::set_default_logger(logger);
+    // Someone following the log file as the game runs sees each line within a second.
+    if (!logFile.empty())
+        spdlog::flush_every(std::chrono::seconds(1));
     return true;
 }
 

@@ -222,8 +222,12 @@ void Scene1Manager::playerPlaneBulletShoot() {
     bullet.setActive(true);
     turns::spend(*this, inventoryPlayerBullets, progression::kPlayerBullets);
     turns::setCount(playerBulletsCountText, inventoryPlayerBullets);
-    if (auto* body = bullet.getComponent<platform::Rigidbody>())
+    if (auto* body = bullet.getComponent<platform::Rigidbody>()) {
+        // Fired from inside the plane: the two must not push each other apart.
+        if (auto* planeBody = activePlayerPlane->getComponent<platform::Rigidbody>())
+            body->ignoreCollisionWith(*planeBody);
         body->addRelativeForce(glm::vec3(0, 0, 1) * turns::kBulletImpulse, platform::ForceMode::Impulse);
+    }
     turns::playSound("bulletShoot");
     object().scene().destroy(bullet, turns::kBulletSeconds);
 }

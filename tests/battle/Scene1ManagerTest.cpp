@@ -87,7 +87,7 @@ TEST_F(Scene1ManagerTest, WaitingStatesOnlyTickTheClock) {
         EXPECT_EQ(director->gameStatus, s);
         EXPECT_FLOAT_EQ(director->missionTimer, 3 * kStep);
         EXPECT_EQ(clockLabel->text, "00:00:00");
-        EXPECT_FALSE(world.log.contains("DIRECTOR"));
+        EXPECT_FALSE(world.log.contains("has no handler")) << "a waiting state is a known one";
     }
 }
 

@@ -159,6 +159,7 @@ struct BodyRec : Entry {
     bool kinematic = false;                           // isKinematic as last applied
     bool useGravity = true;                           // useGravity as last applied
     int constraints = 0;                              // constraint bits as last applied
+    bool continuous = false;                          // continuousCollision as last applied
     std::uint64_t version = 0;                        // transform version last written or followed
     btTransform written = btTransform::getIdentity(); // object pose last written to the transform
     bool hasMove = false;                             // kinematic movePosition / moveRotation pending
@@ -478,6 +479,11 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
+    static bool settingsChanged(const BodyRec& b, const Rigidbody& rb) {
+        return rb.useGravity != b.useGravity || rb.constraints != b.constraints ||
+               rb.continuousCollision != b.continuous;
+    }
+
     void applySettings(BodyRec& b, const Rigidbody& rb) {
         btRigidBody& body = *b.rigid;
         b.mass = rb.mass;
@@ -508,6 +514,15 @@ struct PhysicsWorld::Impl {
         body.setLinearVelocity(body.getLinearVelocity() * linear);
         body.setAngularVelocity(body.getAngularVelocity() * angular);
         body.setGravity(b.useGravity && !b.kinematic ? toBt(gravity) : btVector3(0, 0, 0));
+        // Swept motion: a step longer than half the body's size is checked along its way, so a
+        // bullet stops at a thin barrel instead of jumping it; the next step reports the contact.
+        b.continuous = rb.continuousCollision;
+        btVector3 centre;
+        btScalar radius = 0;
+        if (b.continuous)
+            body.getCollisionShape()->getBoundingSphere(centre, radius);
+        body.setCcdMotionThreshold(radius > 0 ? radius * 0.5f : 0.0f);
+        body.setCcdSweptSphereRadius(radius > 0 ? radius * 0.5f : 0.0f);
     }
 
     void rebuildBody(BodyRec& b) {
@@ -614,7 +629,7 @@ struct PhysicsWorld::Impl {
                 rebuildBody(b);
                 continue;
             }
-            if (rb.useGravity != b.useGravity || rb.constraints != b.constraints)
+            if (settingsChanged(b, rb))
                 applySettings(b, rb);
             const int layer = layerOf(rb.object());
             if (layer != b.layer) {
@@ -756,7 +771,7 @@ struct PhysicsWorld::Impl {
             b.dirty = true;
         if (b.dirty)
             rebuildBody(b);
-        else if (rb.useGravity != b.useGravity || rb.constraints != b.constraints)
+        else if (settingsChanged(b, rb))
             applySettings(b, rb);
         return &b;
     }

@@ -46,6 +46,7 @@ public:
             .field("useGravity", &Rigidbody::useGravity)
             .field("isKinematic", &Rigidbody::isKinematic)
             .field("constraints", &Rigidbody::constraints)
+            .field("continuousCollision", &Rigidbody::continuousCollision)
             .op("wakeUp", &Rigidbody::wakeUp);
     }
 
@@ -55,6 +56,7 @@ public:
     bool useGravity = true;    // pulled by the world's gravity (0, -9.81, 0) m/s²
     bool isKinematic = false;  // follows its transform and movePosition; pushes, is never pushed
     int constraints = RigidbodyConstraints::None; // RigidbodyConstraints bits, world axes
+    bool continuousCollision = false; // fast and small (bullets): swept, so nothing thin is jumped
 
     // Linear velocity of the centre of mass (m/s) and spin (radians/s about world axes).
     glm::vec3 velocity() const;

@@ -683,6 +683,25 @@ TEST_F(PhysicsTest, IgnoredPairDoesNotPushButOthersStillMeet) {
     EXPECT_LT(rider.transform().position().y, 1.0f);
 }
 
+// A bullet covers about 8 m in a step: without the swept test it jumps a 1.5 m barrel.
+TEST_F(PhysicsTest, ContinuousCollisionStopsAFastBodyAtAThinOne) {
+    for (const bool continuous : {false, true}) {
+        SCOPED_TRACE(continuous);
+        const float z = continuous ? 100.0f : 0.0f;
+        SceneObject& wall = staticBox("Barrel", glm::vec3(0, 50, z + 20), glm::vec3(1.5f, 1.5f, 1.5f));
+        auto& wallLog = wall.addComponent<ContactLog>();
+        Rigidbody& bullet = ball("Bullet", glm::vec3(0, 50, z), 0.3f);
+        bullet.useGravity = false;
+        bullet.continuousCollision = continuous;
+        bullet.mass = 0.05f;
+        steps(1);
+        bullet.setVelocity({0, 0, 430});
+        steps(10);
+        EXPECT_EQ(!wallLog.collisions.empty(), continuous);
+        EXPECT_EQ(bullet.transform().position().z < z + 20, continuous) << "stopped at the barrel";
+    }
+}
+
 TEST_F(PhysicsTest, TypesAreRegisteredWithTheirFields) {
     const TypeInfo* body = Registry::instance().find("Rigidbody");
     ASSERT_TRUE(body);
