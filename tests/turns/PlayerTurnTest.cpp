@@ -100,6 +100,31 @@ TEST_F(PlayerTurn, TapTurnAndFlyLeaveATrailBoxAsLongAsTheFlight) {
     EXPECT_NEAR(trail.center.z, -logged / 2, 1e-3f * logged);
 }
 
+// The weapon buttons stand beside the control panel: a bomb dropped while the thrust slider waits
+// is not taken as a press and release of that slider (which would fly a move of length zero).
+TEST_F(PlayerTurn, ABombAtTheThrustSliderLeavesTheMoveToBeMade) {
+    director->inventoryPlayerCommonBombs = 1;
+    director->gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_Begin;
+    frames(2);
+    host::InputScript::setStateProbe(battle::currentStateName);
+    host::InputScript script;
+    std::string error;
+    ASSERT_TRUE(host::InputScript::parse(
+        R"({"after": "PLAYER_CHOOSING_PLANE_Continue", "tap": "PlayerPlane1"}
+{"after": "PLAYER_SLIDERROTATE_MOVE_Begin", "slider": "sliderRotate", "value": 10}
+{"after": "PLAYER_SLIDERMOVE_MOVE_Begin", "click": "buttonBombThrower"})",
+        "bomb.jsonl", script, error))
+        << error;
+    ASSERT_TRUE(runUntil(GameStatus::PLAYER_PLANE_BOMB_ATTACK_Continue, 20, &script))
+        << "stuck in " << static_cast<int>(director->gameStatus);
+    ASSERT_TRUE(runUntil(GameStatus::PLAYER_SLIDERMOVE_MOVE_Begin, 10, &script))
+        << "the bomb lands and the thrust slider waits again, not " << static_cast<int>(director->gameStatus);
+    frames(30);
+    EXPECT_EQ(director->gameStatus, GameStatus::PLAYER_SLIDERMOVE_MOVE_Begin);
+    EXPECT_EQ(director->mission1PlayerHODCount, 0) << "no move was flown";
+    EXPECT_TRUE(director->panelControl->activeSelf());
+}
+
 TEST_F(PlayerTurn, WithoutMouseInputOnlyTheThrustSliderTakesAMouseRelease) {
     world.engine->input().setMouseAsTouch(false);
     director->doMouseInput = false;
