@@ -438,7 +438,7 @@ void Scene1Manager::runStep() {
     // The flow as it goes, for whoever follows a battle in the log (and tools replaying one).
     if (static_cast<int>(s) != loggedStatus_) {
         loggedStatus_ = static_cast<int>(s);
-        spdlog::debug("DIRECTOR: state {}", gameStatusName(s));
+        spdlog::debug("DIRECTOR: state {} at {:.3f} s", gameStatusName(s), engine().time().sceneTime());
     }
     if (!detail::inRange(s) || returnsToPlayerTurn(s))
         gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_Begin;

@@ -34,7 +34,8 @@ enum class Finger { Down, Moved, Up };
 void finger(platform::Engine& engine, Finger what, glm::vec2 at) {
     const glm::vec2 p = glm::round(at); // whole pixels, as a mouse or a screen reports them
     static constexpr const char* kWhat[] = {"down", "moved", "up"};
-    spdlog::debug("INPUT: finger {} at ({:.1f}, {:.1f})", kWhat[static_cast<int>(what)], p.x, p.y);
+    spdlog::debug("INPUT: finger {} at ({:.1f}, {:.1f}) at {:.3f} s", kWhat[static_cast<int>(what)], p.x, p.y,
+                  engine.time().sceneTime());
     switch (what) {
     case Finger::Down:
         engine.input().pointerDown(kFinger, p);

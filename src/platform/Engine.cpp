@@ -78,6 +78,12 @@ void Engine::frame(double realDt) {
         Stopwatch t(profile_.starts);
         scene_->runPendingStarts();
     }
+    {
+        // The UI takes this frame's pointer first: a slider let go in this frame already holds its
+        // last value when the steps below read it.
+        Stopwatch t(profile_.update);
+        ui_->processPointer();
+    }
     // Physics steps for the game time this frame adds.
     accumulator_ += realDt * time_.timeScale;
     while (accumulator_ >= Time::kFixedDeltaTime - 1e-9) {
@@ -89,7 +95,6 @@ void Engine::frame(double realDt) {
     time_.time += realDt * time_.timeScale; // in double: long runs must not drift
     {
         Stopwatch t(profile_.update);
-        ui_->processPointer();
         scene_->callUpdate();
     }
     {

@@ -37,11 +37,9 @@ bool initLogging(const std::string& level, const std::string& logFile, std::stri
     auto logger = std::make_shared<spdlog::logger>("skyturn", sinks.begin(), sinks.end());
     logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
     logger->set_level(lvl);
-    logger->flush_on(spdlog::level::warn);
+    // Someone following the log file as the game runs (tools/mouse-replay) sees each line at once.
+    logger->flush_on(logFile.empty() ? spdlog::level::warn : spdlog::level::trace);
     spdlog::set_default_logger(logger);
-    // Someone following the log file as the game runs sees each line within a second.
-    if (!logFile.empty())
-        spdlog::flush_every(std::chrono::seconds(1));
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include "platform/camera/CameraSystem.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiRect.h"
 #include "support/Level1Battle.h"
 #include "support/TestWorld.h"
 #include "turns/TurnTypes.h"
@@ -123,6 +125,35 @@ TEST_F(PlayerTurn, ABombAtTheThrustSliderLeavesTheMoveToBeMade) {
     EXPECT_EQ(director->gameStatus, GameStatus::PLAYER_SLIDERMOVE_MOVE_Begin);
     EXPECT_EQ(director->mission1PlayerHODCount, 0) << "no move was flown";
     EXPECT_TRUE(director->panelControl->activeSelf());
+}
+
+// On a slow frame (several physics steps) the last move of the thrust slider and its release come
+// together; the move flown is still the value the slider was let go at.
+TEST_F(PlayerTurn, AQuickReleaseOnASlowFrameFliesTheFinalThrust) {
+    director->gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_Begin;
+    frames(2);
+    host::InputScript::setStateProbe(battle::currentStateName);
+    host::InputScript script;
+    std::string error;
+    ASSERT_TRUE(host::InputScript::parse(
+        R"({"after": "PLAYER_CHOOSING_PLANE_Continue", "tap": "PlayerPlane1"}
+{"after": "PLAYER_SLIDERROTATE_MOVE_Begin", "slider": "sliderRotate", "value": 0})",
+        "slow.jsonl", script, error))
+        << error;
+    ASSERT_TRUE(runUntil(GameStatus::PLAYER_SLIDERMOVE_MOVE_Begin, 20, &script));
+    const platform::ScreenRect r =
+        director->sliderMove->object().getComponent<platform::UiRect>()->screenRect();
+    const float x = r.x + r.w / 2;
+    platform::Input& in = world.engine->input();
+    in.pointerDown(0, {x, r.y});
+    frames(1);
+    in.pointerMoved(0, {x, r.y + r.h / 2});
+    frames(1);
+    in.pointerMoved(0, {x, r.y + r.h});
+    in.pointerUp(0, {x, r.y + r.h});
+    world.engine->frame(0.07); // three physics steps in one frame
+    ASSERT_TRUE(runUntil(GameStatus::PLAYER_PLANE_MOVE_Continue, 2));
+    EXPECT_EQ(director->lastPlayerMoveForce, 200);
 }
 
 TEST_F(PlayerTurn, WithoutMouseInputOnlyTheThrustSliderTakesAMouseRelease) {

@@ -45,12 +45,20 @@ bool InputTrack::feed(InputEventKind kind, glm::vec2 position) {
 void InputTrack::advance() {
     pressed_ = released_ = canceled_ = false;
     const glm::vec2 before = position_;
+    bool moved = false;
     while (!pending_.empty()) {
         const Event e = pending_.front();
+        // A finger that moved and lifted within one tick moves in this one and lifts in the next:
+        // whoever reads only the moves (a slider, the map) must not lose the last of a quick drag.
+        if (moved && e.kind != InputEventKind::Move)
+            break;
         pending_.pop_front();
-        position_ = e.position;
-        if (e.kind == InputEventKind::Move)
+        if (e.kind == InputEventKind::Move) {
+            moved = moved || e.position != position_;
+            position_ = e.position;
             continue;
+        }
+        position_ = e.position;
         if (e.kind == InputEventKind::Press) {
             held_ = pressed_ = true;
         } else {

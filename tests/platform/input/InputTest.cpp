@@ -185,6 +185,33 @@ TEST(InputTouchTest, TouchesCarryPhasePositionAndDelta) {
     EXPECT_TRUE(w.log.contains("INPUT: touch 2 asked for, 0 down"));
 }
 
+// A quick drag on a slow frame: the last move and the lift arrive together. The move is a move of
+// its own (a slider follows it to the end), the lift comes a tick later where the finger stopped.
+TEST(InputTouchTest, AMoveAndALiftInOneTickAreSeenOneAfterTheOther) {
+    TestWorld w;
+    Input& in = w.engine->input();
+    in.pointerDown(0, {10, 10});
+    in.beginStep();
+    in.endStep();
+    in.pointerMoved(0, {50, 10});
+    in.pointerMoved(0, {90, 10});
+    in.pointerUp(0, {90, 10});
+    in.beginStep();
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(in.touch(0).deltaPosition, glm::vec2(80, 0));
+    in.endStep();
+    in.beginStep();
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(in.touch(0).position, glm::vec2(90, 10));
+    EXPECT_EQ(in.touch(0).deltaPosition, glm::vec2(0, 0));
+    in.endStep();
+    in.beginStep();
+    EXPECT_EQ(in.touchCount(), 0);
+    in.endStep();
+}
+
 TEST(InputTouchTest, TheLeftButtonIsFingerZeroUnlessSwitchedOff) {
     TestWorld w;
     Input& in = w.engine->input();

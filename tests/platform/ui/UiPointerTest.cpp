@@ -141,6 +141,8 @@ TEST_F(UiPointerTest, ASliderDraggedToFortyReportsFortyOnRelease) {
         input().pointerMoved(2, {xAt40 + 0.4f, 380}); // the last move arrives with the release
         input().pointerUp(2, {xAt40 + 0.4f, 380});
         frame();
+        EXPECT_EQ(s.value(), 40.0f) << "the move is taken first";
+        frame();
         EXPECT_FALSE(s.isDragging());
         EXPECT_TRUE(s.pointerReleased);
         EXPECT_EQ(s.value(), 40.0f);
