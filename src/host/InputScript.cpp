@@ -414,13 +414,27 @@ void InputScript::queuePan(std::string target, int dragsLeft) {
             const glm::vec3 near = camera->worldToScreenPoint(ground + glm::normalize(towards));
             at = middle + glm::normalize(glm::vec2(near.x, near.y) - middle + glm::vec2(1e-6f)) * size.x;
         }
-        const glm::vec2 from = glm::clamp(at, size * 0.1f, size * 0.9f);
+        // The finger goes down beside the object, not on it (a press on a plane picks it), and on
+        // the map, not on a control; the drag is the one that brings the object to the middle.
+        const glm::vec2 aimAt = glm::clamp(at, size * 0.1f, size * 0.9f);
+        const float side = size.y * 0.12f;
+        glm::vec2 offset(0.0f, -side);
+        for (const glm::vec2 o :
+             {glm::vec2(0, -side), glm::vec2(0, side), glm::vec2(-side, 0), glm::vec2(side, 0)}) {
+            const glm::vec2 p = aimAt + o;
+            if (glm::all(glm::greaterThanEqual(p, size * 0.05f)) &&
+                glm::all(glm::lessThanEqual(p, size * 0.95f)) && !en.ui().hitTest(p)) {
+                offset = o;
+                break;
+            }
+        }
+        const glm::vec2 from = aimAt + offset, to = middle + offset;
         steps_.push_back([from](platform::Engine& e) { finger(e, Finger::Down, from); });
         for (const float f : {0.25f, 0.5f, 0.75f, 1.0f}) {
-            const glm::vec2 p = from + (middle - from) * f;
+            const glm::vec2 p = from + (to - from) * f;
             steps_.push_back([p](platform::Engine& e) { finger(e, Finger::Moved, p); });
         }
-        steps_.push_back([middle](platform::Engine& e) { finger(e, Finger::Up, middle); });
+        steps_.push_back([to](platform::Engine& e) { finger(e, Finger::Up, to); });
         queuePan(target, dragsLeft - 1);
     });
 }
