@@ -127,6 +127,24 @@ TEST_F(PlayerTurn, ABombAtTheThrustSliderLeavesTheMoveToBeMade) {
     EXPECT_TRUE(director->panelControl->activeSelf());
 }
 
+// On the desktop the mouse is the first finger: a click on a weapon button while the wheel waits is
+// a click on that button only, not a grab of the wheel's slider.
+TEST_F(PlayerTurn, AMouseClickOnABombButtonDoesNotGrabTheWheel) {
+    EXPECT_FALSE(director->doMouseInput) << "the mouse already works as a finger";
+    director->inventoryPlayerCommonBombs = 1;
+    director->gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_Begin;
+    frames(3);
+    mouseClick(onScreen(*plane));
+    ASSERT_EQ(director->gameStatus, GameStatus::PLAYER_SLIDERROTATE_MOVE_Begin);
+    const platform::ScreenRect b =
+        director->buttonBombThrower->getComponent<platform::UiRect>()->screenRect();
+    mouseClick(b.center());
+    EXPECT_TRUE(director->gameStatus == GameStatus::PLAYER_PLANE_BOMB_ATTACK_Begin ||
+                director->gameStatus == GameStatus::PLAYER_PLANE_BOMB_ATTACK_Continue)
+        << static_cast<int>(director->gameStatus);
+    EXPECT_EQ(director->rememberedGameStatus, GameStatus::PLAYER_SLIDERROTATE_MOVE_Begin);
+}
+
 // On a slow frame (several physics steps) the last move of the thrust slider and its release come
 // together; the move flown is still the value the slider was let go at.
 TEST_F(PlayerTurn, AQuickReleaseOnASlowFrameFliesTheFinalThrust) {
