@@ -181,8 +181,9 @@ TEST_F(InputScriptTest, ACoveredControlIsNotPressedThrough) {
             card.setActive(false);
         ASSERT_TRUE(script.beforeFrame(*w.engine, error)) << error;
         w.engine->frame(1.0 / 60);
-        if (frame < 30)
+        if (frame < 30) {
             EXPECT_EQ(probe->presses, 0) << "waits while the card covers it";
+        }
     }
     EXPECT_EQ(probe->presses, 1);
 }
