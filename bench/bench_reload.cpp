@@ -62,6 +62,7 @@ void BM_FiftyMissionReloads(benchmark::State& state) {
         state.PauseTiming();
         platform::Engine::Options options;
         options.contentDir = SKYTURN_CONTENT_DIR;
+        options.extraSoundDirs.push_back(SKYTURN_GENERATED_SOUNDS_DIR); // the synthesised sounds
         auto engine = std::make_unique<platform::Engine>(options);
         engine->device().setSystemLanguage("en");
         platform::SettingsStore::OpenResult opened{};
