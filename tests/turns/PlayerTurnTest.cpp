@@ -49,6 +49,14 @@ struct PlayerTurn : ::testing::Test {
     glm::vec2 onScreen(const platform::SceneObject& o) {
         return glm::vec2(world.engine->cameras().mainCamera()->worldToScreenPoint(o.transform().position()));
     }
+    // Starts the player's turn with an input script for it (states as "after" conditions).
+    void startTurn(const char* events) {
+        director->gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_Begin;
+        frames(2);
+        host::InputScript::setStateProbe(battle::currentStateName);
+        std::string error;
+        ASSERT_TRUE(host::InputScript::parse(events, "turn.jsonl", script, error)) << error;
+    }
     void mouseClick(glm::vec2 p) {
         world.engine->input().mouseButton(platform::kMouseLeft, true, p);
         frames(1);
@@ -57,22 +65,16 @@ struct PlayerTurn : ::testing::Test {
     }
 
     testing_support::TestWorld world;
+    host::InputScript script;
     platform::Ref<Scene1Manager> director;
     platform::Ref<platform::SceneObject> plane;
 };
 
 TEST_F(PlayerTurn, TapTurnAndFlyLeaveATrailBoxAsLongAsTheFlight) {
-    director->gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_Begin;
-    frames(2);
-    host::InputScript::setStateProbe(battle::currentStateName);
-    host::InputScript script;
-    std::string error;
-    ASSERT_TRUE(host::InputScript::parse(
-        R"({"after": "PLAYER_CHOOSING_PLANE_Continue", "tap": "PlayerPlane1"}
+    startTurn(R"({"after": "PLAYER_CHOOSING_PLANE_Continue", "tap": "PlayerPlane1"}
 {"after": "PLAYER_SLIDERROTATE_MOVE_Begin", "slider": "sliderRotate", "value": 60}
-{"after": "PLAYER_SLIDERMOVE_MOVE_Begin", "slider": "sliderMove", "value": 100})",
-        "turn.jsonl", script, error))
-        << error;
+{"after": "PLAYER_SLIDERMOVE_MOVE_Begin", "slider": "sliderMove", "value": 100})");
+    ASSERT_FALSE(HasFatalFailure());
     const glm::quat before = plane->transform().rotation();
     ASSERT_TRUE(runUntil(GameStatus::ENEMY_CHOOSING_AI_Begin, 30, &script))
         << "stuck in " << static_cast<int>(director->gameStatus);
@@ -106,17 +108,10 @@ TEST_F(PlayerTurn, TapTurnAndFlyLeaveATrailBoxAsLongAsTheFlight) {
 // is not taken as a press and release of that slider (which would fly a move of length zero).
 TEST_F(PlayerTurn, ABombAtTheThrustSliderLeavesTheMoveToBeMade) {
     director->inventoryPlayerCommonBombs = 1;
-    director->gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_Begin;
-    frames(2);
-    host::InputScript::setStateProbe(battle::currentStateName);
-    host::InputScript script;
-    std::string error;
-    ASSERT_TRUE(host::InputScript::parse(
-        R"({"after": "PLAYER_CHOOSING_PLANE_Continue", "tap": "PlayerPlane1"}
+    startTurn(R"({"after": "PLAYER_CHOOSING_PLANE_Continue", "tap": "PlayerPlane1"}
 {"after": "PLAYER_SLIDERROTATE_MOVE_Begin", "slider": "sliderRotate", "value": 10}
-{"after": "PLAYER_SLIDERMOVE_MOVE_Begin", "click": "buttonBombThrower"})",
-        "bomb.jsonl", script, error))
-        << error;
+{"after": "PLAYER_SLIDERMOVE_MOVE_Begin", "click": "buttonBombThrower"})");
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(runUntil(GameStatus::PLAYER_PLANE_BOMB_ATTACK_Continue, 20, &script))
         << "stuck in " << static_cast<int>(director->gameStatus);
     ASSERT_TRUE(runUntil(GameStatus::PLAYER_SLIDERMOVE_MOVE_Begin, 10, &script))
@@ -148,16 +143,9 @@ TEST_F(PlayerTurn, AMouseClickOnABombButtonDoesNotGrabTheWheel) {
 // On a slow frame (several physics steps) the last move of the thrust slider and its release come
 // together; the move flown is still the value the slider was let go at.
 TEST_F(PlayerTurn, AQuickReleaseOnASlowFrameFliesTheFinalThrust) {
-    director->gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_Begin;
-    frames(2);
-    host::InputScript::setStateProbe(battle::currentStateName);
-    host::InputScript script;
-    std::string error;
-    ASSERT_TRUE(host::InputScript::parse(
-        R"({"after": "PLAYER_CHOOSING_PLANE_Continue", "tap": "PlayerPlane1"}
-{"after": "PLAYER_SLIDERROTATE_MOVE_Begin", "slider": "sliderRotate", "value": 0})",
-        "slow.jsonl", script, error))
-        << error;
+    startTurn(R"({"after": "PLAYER_CHOOSING_PLANE_Continue", "tap": "PlayerPlane1"}
+{"after": "PLAYER_SLIDERROTATE_MOVE_Begin", "slider": "sliderRotate", "value": 0})");
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(runUntil(GameStatus::PLAYER_SLIDERMOVE_MOVE_Begin, 20, &script));
     const platform::ScreenRect r =
         director->sliderMove->object().getComponent<platform::UiRect>()->screenRect();
