@@ -1,7 +1,6 @@
 #include "platform/Log.h"
 
 #include <algorithm>
-#include <chrono>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
