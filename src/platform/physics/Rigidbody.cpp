@@ -67,13 +67,13 @@ void Rigidbody::ignoreCollisionWith(Rigidbody& other) {
 }
 
 bool Rigidbody::ignoresCollisionWith(const Rigidbody& other) const {
-    auto names = [&](const Rigidbody& a, const Rigidbody& b) {
+    auto listed = [&](const Rigidbody& a, const Rigidbody& b) { // b is in a's list
         for (const Ref<Rigidbody>& r : a.ignored_)
             if (r.get() == &b)
                 return true;
         return false;
     };
-    return names(*this, other) || names(other, *this);
+    return listed(*this, other) || listed(other, *this);
 }
 
 glm::vec3 Rigidbody::position() const {
