@@ -435,10 +435,11 @@ void Scene1Manager::fixedUpdate() {
 void Scene1Manager::runStep() {
     skipClockTick_ = false;
     const GameStatus s = gameStatus;
-    // The flow as it goes, for whoever follows a battle in the log (and tools replaying one).
+    // The flow as it goes, with the real seconds since the start, for whoever follows a battle in
+    // the log (and tools replaying one).
     if (static_cast<int>(s) != loggedStatus_) {
         loggedStatus_ = static_cast<int>(s);
-        spdlog::debug("DIRECTOR: state {} at {:.3f} s", gameStatusName(s), engine().time().sceneTime());
+        spdlog::debug("DIRECTOR: state {} at {:.3f} s", gameStatusName(s), engine().time().unscaledTime);
     }
     if (!detail::inRange(s) || returnsToPlayerTurn(s))
         gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_Begin;

@@ -28,14 +28,15 @@ InputScript::StateProbe& stateProbe() {
 constexpr int kFinger = 0;    // scripted taps and drags use the first finger
 constexpr int kPanDrags = 12; // a pan gives up after this many drags (the view is at its border)
 
-// The scripted first finger; each move is in the debug log with its pixel (origin bottom-left), so
-// a run can be replayed elsewhere with a real mouse (tools/mouse-replay).
+// The scripted first finger; each move is in the debug log with its pixel (origin bottom-left) and
+// the real seconds since the start (they run on through pauses and adverts), so a run can be
+// replayed elsewhere with a real mouse (tools/mouse-replay).
 enum class Finger { Down, Moved, Up };
 void finger(platform::Engine& engine, Finger what, glm::vec2 at) {
     const glm::vec2 p = glm::round(at); // whole pixels, as a mouse or a screen reports them
     static constexpr const char* kWhat[] = {"down", "moved", "up"};
     spdlog::debug("INPUT: finger {} at ({:.1f}, {:.1f}) at {:.3f} s", kWhat[static_cast<int>(what)], p.x, p.y,
-                  engine.time().sceneTime());
+                  engine.time().unscaledTime);
     switch (what) {
     case Finger::Down:
         engine.input().pointerDown(kFinger, p);
