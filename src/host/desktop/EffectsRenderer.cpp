@@ -41,14 +41,9 @@ bool EffectsRenderer::init(std::string& error) {
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const auto attribute = [](GLuint index, GLint size, std::size_t offset) {
-        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offset));
-        glEnableVertexAttribArray(index);
-    };
-    attribute(0, 3, offsetof(Vertex, position));
-    attribute(1, 2, offsetof(Vertex, corner));
-    attribute(2, 4, offsetof(Vertex, color));
+    floatAttribute<Vertex>(0, 3, offsetof(Vertex, position));
+    floatAttribute<Vertex>(1, 2, offsetof(Vertex, corner));
+    floatAttribute<Vertex>(2, 4, offsetof(Vertex, color));
     glBindVertexArray(0);
     return true;
 }

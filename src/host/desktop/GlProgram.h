@@ -2,12 +2,21 @@
 // A linked OpenGL shader program with its uniform locations looked up once. Needs a current GL
 // context for its whole life.
 
+#include <cstddef>
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 #include <map>
 #include <string>
 
 namespace host {
+
+// Vertex attribute `index` of the bound vertex array: `size` floats at `offset` bytes into each
+// vertex of `Vertex`, switched on.
+template <class Vertex> void floatAttribute(GLuint index, GLint size, std::size_t offset) {
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(sizeof(Vertex)),
+                          reinterpret_cast<const void*>(offset));
+    glEnableVertexAttribArray(index);
+}
 
 class GlProgram {
 public:

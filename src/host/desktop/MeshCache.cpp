@@ -1,4 +1,5 @@
 #include "host/desktop/MeshCache.h"
+#include "host/desktop/GlProgram.h"
 
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshShapes.h"
@@ -16,15 +17,10 @@ GpuMesh::GpuMesh(const std::vector<platform::MeshVertex>& vertices,
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
                  vertices.data(), GL_STATIC_DRAW);
-    const auto attribute = [](GLuint index, GLint size, std::size_t offset) {
-        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offset));
-        glEnableVertexAttribArray(index);
-    };
-    attribute(0, 3, offsetof(MeshVertex, position));
-    attribute(1, 3, offsetof(MeshVertex, normal));
-    attribute(2, 4, offsetof(MeshVertex, color));
-    attribute(3, 1, offsetof(MeshVertex, emissive));
+    floatAttribute<MeshVertex>(0, 3, offsetof(MeshVertex, position));
+    floatAttribute<MeshVertex>(1, 3, offsetof(MeshVertex, normal));
+    floatAttribute<MeshVertex>(2, 4, offsetof(MeshVertex, color));
+    floatAttribute<MeshVertex>(3, 1, offsetof(MeshVertex, emissive));
     if (!indices.empty()) {
         glGenBuffers(1, &ibo_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);

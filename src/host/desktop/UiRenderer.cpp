@@ -215,19 +215,10 @@ struct UiRenderer::Impl {
         glGenBuffers(1, &vbo);
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(UiVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(UiVertex, colour)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(UiVertex, source)));
+        floatAttribute<UiVertex>(0, 2, offsetof(UiVertex, position));
+        floatAttribute<UiVertex>(1, 2, offsetof(UiVertex, uv));
+        floatAttribute<UiVertex>(2, 4, offsetof(UiVertex, colour));
+        floatAttribute<UiVertex>(3, 1, offsetof(UiVertex, source));
 
         GLint maxTexture = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
