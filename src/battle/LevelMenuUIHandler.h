@@ -17,6 +17,8 @@ public:
     platform::Ref<platform::SceneObject> panelGiftMoney100; // the daily gift panel
     platform::Ref<platform::SceneObject> panelLevelMenu;    // the in-level menu
     platform::Ref<platform::SceneObject> panelQuitConfirm;  // "Quit the game?" of the menu
+    platform::Ref<platform::SceneObject> panelM2PromtHint;  // the barrel hint offered for an advert
+    platform::Ref<platform::SceneObject> panelNewRank;      // the new title, opened from the rank prompt
 
     void start() override;
     // +150 score and +100 money, then hides the panel. The sound registry stays paused until an
@@ -52,6 +54,16 @@ public:
     void closePanelNoInternet();
     void closePanelShowRewardedMoney(); // the reward panel's button pays first (giveMoneyForReawardedAd)
     void closePanelBonusMission();
+    // The out-of-ammunition panel: to the shop, or back to the turn.
+    void openShopFromNoAmmo();
+    void closePanelNoAmmo();
+    // The barrel searches' hint prompt; its confirm button asks for the advert that shows a barrel.
+    void openPanelM2PromtHint();
+    void closePanelM2PromtHint();
+    // The rank prompt's button opens the rank panel; the rank panel's button closes both (together
+    // with the director's closeNewRankPromt, which lets the game run again).
+    void showNewRankPanel();
+    void closeNewRankPanel();
 
 private:
     void completionEnd(GameStatus state);
