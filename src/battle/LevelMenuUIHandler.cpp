@@ -160,11 +160,10 @@ void LevelMenuUIHandler::closeShop() {
     Scene1Manager* m = director();
     if (!m)
         return;
-    // Only an open shop has a state to go back to.
-    const bool open =
-        m->gameStatus == GameStatus::GO_TO_SHOP_Begin || m->gameStatus == GameStatus::GO_TO_SHOP_Continue;
+    // Only an open shop has a state to go back to; whatever happened beneath it, leaving undoes
+    // what opening did.
     setActive(m->panelShop, false);
-    if (open)
+    if (m->isShopOpen())
         m->onShopExit();
 }
 

@@ -156,10 +156,19 @@ void Scene1Manager::stopAllSounds() {
         spdlog::warn("DIRECTOR: stopAllSounds: there is no sound registry");
 }
 
+void Scene1Manager::holdFlowUnderShop() {
+    if (shopOpen_ && gameStatus != GameStatus::GO_TO_SHOP_Begin &&
+        gameStatus != GameStatus::GO_TO_SHOP_Continue) {
+        gameStatus_Before_Shop = gameStatus;
+        gameStatus = GameStatus::GO_TO_SHOP_Continue;
+    }
+}
+
 void Scene1Manager::goToShop() {
     // A second press while the shop is open must not make the shop its own way back.
-    if (gameStatus != GameStatus::GO_TO_SHOP_Begin && gameStatus != GameStatus::GO_TO_SHOP_Continue)
+    if (!shopOpen_)
         gameStatus_Before_Shop = gameStatus;
+    shopOpen_ = true;
     stopAllSounds();
     setActive(panelM2BarrelsCount, false);
     setActive(panelInfoBottom, false);
@@ -170,6 +179,8 @@ void Scene1Manager::goToShop() {
 }
 
 void Scene1Manager::onShopExit() {
+    holdFlowUnderShop(); // a write since the last step is newer than the state remembered
+    shopOpen_ = false;
     unpauseGame();
     setText(playerMoneyText, std::to_string(inventoryPlayerMoney));
     setText(playerBulletsCountText, std::to_string(inventoryPlayerBullets));

@@ -38,6 +38,11 @@ bool containsBarrel(std::string name) {
     return name.find("barrel") != std::string::npos;
 }
 
+// Mission 3's tanks leave the list when destroyed, by a bomb or otherwise.
+bool mission3Won(Scene1Manager& m) {
+    return m.EnemyCharecters.empty();
+}
+
 bool mission5Won(Scene1Manager& m) {
     if (!m.EnemyCharecters.empty())
         return false;
@@ -79,8 +84,9 @@ struct MissionEndRule {
     bool endsWhenPlayerPlanesGone; // losing every player plane fails the mission
 };
 
-// Missions 1, 2, 3, 4, 7 and 10 end elsewhere when won; here only their loss is checked.
-constexpr std::array<MissionEndRule, 4> kRules{{
+// Missions 1, 2, 4, 7 and 10 end elsewhere when won; here only their loss is checked.
+constexpr std::array<MissionEndRule, 5> kRules{{
+    {3, mission3Won, GameStatus::MISSION3_COMPLETED_Begin, false, true},
     {5, mission5Won, GameStatus::MISSION5_COMPLETED_Begin, true, true},
     {6, mission6Won, GameStatus::MISSION6_COMPLETED_Begin, true, true},
     // The plant's explosion follows; mission 8 is not lost here.

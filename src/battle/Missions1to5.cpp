@@ -307,24 +307,19 @@ void completionEnd(Scene1Manager& m, const Completion& c) {
     const int n = c.mission;
     m.addPlayerScore(kCompletionScore);
     m.addPlayerMoney(kCompletionMoney);
-    platform::SettingsStore* store = m.engine().store();
-    if (!store)
-        spdlog::error("DIRECTOR: mission {} completed with no settings store; the progress is not kept", n);
-    if (m.missionBonusEarned) {
+    if (m.missionBonusEarned)
         m.addPlayerScore(kBonusScore);
-        if (store)
-            store->setInt(progression::missionRewardKey(n), 1);
+    // The stored progress (bonus flag, next mission, unlocked missions) has one writer; the
+    // director's mirror follows it.
+    if (platform::SettingsStore* store = m.engine().store()) {
+        progression::completeMission(*store, n, m.missionBonusEarned);
+        m.inventoryCurrentMission = store->getInt(progression::kCurrentMission);
+        m.inventoryUnlockedMissions = store->getInt(progression::kUnlockedMissions);
+    } else {
+        spdlog::error("DIRECTOR: mission {} completed with no settings store; the progress is not kept", n);
+        m.inventoryCurrentMission = n + 1;
+        m.inventoryUnlockedMissions = std::max(m.inventoryUnlockedMissions, n + 1);
     }
-    m.inventoryCurrentMission = n + 1;
-    if (store)
-        store->setInt(progression::kCurrentMission, n + 1);
-    if (m.inventoryUnlockedMissions <= n) {
-        m.inventoryUnlockedMissions = n + 1;
-        if (store)
-            store->setInt(progression::kUnlockedMissions, n + 1);
-    }
-    if (store)
-        store->save();
     if (!c.keepsPanel)
         setActive(m.*c.panel, false);
     m.gameStatus = S::MISSION_RELOADING;

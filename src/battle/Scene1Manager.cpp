@@ -435,6 +435,7 @@ void Scene1Manager::fixedUpdate() {
 
 void Scene1Manager::runStep() {
     skipClockTick_ = false;
+    holdFlowUnderShop();
     const GameStatus s = gameStatus;
     // The flow as it goes, with the real seconds since the start, for whoever follows a battle in
     // the log (and tools replaying one).

@@ -207,8 +207,11 @@ public:
 
     // ---- mission end, shop and adverts ----
     // The shop: goToShop remembers the state and pauses the sounds, onShopExit gives both back.
+    // While it is open the flow waits in GO_TO_SHOP_Continue: a state written beneath it (a unit's
+    // clip ending, a bomb landing) becomes the state the exit returns to.
     void goToShop();
     void onShopExit();
+    bool isShopOpen() const { return shopOpen_; }
     void stopAllSounds(); // every sound of the sound registry's list, by name
     // Reloads the active scene by its name (at the end of the frame).
     void resatartMissionWithDelay();
@@ -620,6 +623,8 @@ private:
     void requestAdverts();
 
     bool skipClockTick_ = false; // set by a handler that returned early
+    bool shopOpen_ = false;      // from goToShop to onShopExit
+    void holdFlowUnderShop();    // keeps a state written while the shop is open for its exit
     int loggedStatus_ = -1;      // the state last written to the debug log
     std::bitset<static_cast<std::size_t>(kGameStatusCount)> warnedNoHandler_; // states already warned about
     bool warnedOrbit_ = false; // the orbit's missing pivot was logged

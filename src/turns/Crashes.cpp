@@ -188,7 +188,7 @@ void launchRocketFromTrail(SceneObject& plane, SceneObject& intruder, const Ref<
     if (intruder.name() == "MyBase" || contains(intruder.name(), "Boat"))
         return;
     // Only the opponent's plane in its own flight counts; a frozen or settled plane passes.
-    const auto* body = intruder.getComponent<platform::Rigidbody>();
+    auto* body = intruder.getComponent<platform::Rigidbody>();
     if (activeOpponent != Ref<SceneObject>(intruder) || !body ||
         glm::length(body->velocity()) < kTrailMinSpeed)
         return;
@@ -209,6 +209,10 @@ void launchRocketFromTrail(SceneObject& plane, SceneObject& intruder, const Ref<
         launch->rocketTarget = plane;
     } else
         spdlog::warn("CONTENT: rocket template '{}' has no RocketPlaneLaunch", rocketTemplate->name());
+    // Born inside its launcher and homing on a target that may be close by, the rocket can turn back
+    // through the plane that fired it; it never meets that plane.
+    if (auto* rocketBody = rocket.getComponent<platform::Rigidbody>())
+        rocketBody->ignoreCollisionWith(*body);
     rocket.setActive(true);
 }
 

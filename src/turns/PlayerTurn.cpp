@@ -14,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 #include "turns/PlayerPlane1Manager.h"
 
 #include <algorithm>
@@ -56,13 +57,28 @@ glm::vec2 tapPosition(Scene1Manager& m) {
     return input(m).touch(0).position;
 }
 
-bool pressOnPanel(Scene1Manager& m) {
-    if (anyTouchIn(m, platform::TouchPhase::Began) && m.panelControl) {
-        if (auto* rect = m.panelControl->getComponent<platform::UiRect>();
-            rect && rect->screenRect().contains(tapPosition(m)))
+// A press the UI gave to another panel or control (the shop's exit button closing over the panel,
+// a weapon button) is theirs, not the slider's; one on the control panel or off the UI counts.
+bool pressIsForControlPanel(Scene1Manager& m, int pointerId) {
+    const Ref<SceneObject> on = m.engine().ui().pressedElement(pointerId);
+    for (const platform::Transform* t = on ? &on->transform() : nullptr; t; t = t->parent())
+        if (m.panelControl == &t->object())
             return true;
+    return !on;
+}
+
+bool pressOnPanel(Scene1Manager& m) {
+    if (m.panelControl) {
+        auto* rect = m.panelControl->getComponent<platform::UiRect>();
+        for (const auto& t : input(m).touches())
+            if (t.phase == platform::TouchPhase::Began && rect &&
+                rect->screenRect().contains(tapPosition(m)) && pressIsForControlPanel(m, t.fingerId))
+                return true;
     }
-    return m.doMouseInput && input(m).getMouseButtonDown(platform::kMouseLeft);
+    const int mouse =
+        input(m).mouseAsTouch() ? platform::Input::kMouseFingerId : platform::Input::kMousePointerId;
+    return m.doMouseInput && input(m).getMouseButtonDown(platform::kMouseLeft) &&
+           pressIsForControlPanel(m, mouse);
 }
 
 // Casts the main camera's ray through a screen point; a hit on a live player plane picks it.

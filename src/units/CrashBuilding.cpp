@@ -11,8 +11,6 @@
 
 #include <spdlog/spdlog.h>
 
-using battle::GameStatus;
-
 namespace units {
 
 namespace {
@@ -47,11 +45,8 @@ void CrashBuilding::onCollisionEnter(const platform::Collision& collision) {
     turns::playSound("vzrivBig1");
     if (auto* fire = getComponentInChildren<platform::ParticleEffect>())
         fire->play();
+    scene().destroy(*bomb); // its own contact code still runs for this contact and ends the bomb turn
     battle::Scene1Manager* m = director(scm, *this, "CrashBuilding bomb hit");
-    // The player's bomb is gone before its own contact code runs: its turn must still go on.
-    if (m && m->playerPlaneBomb == bomb && m->gameStatus == GameStatus::PLAYER_PLANE_BOMB_ATTACK_Continue)
-        m->gameStatus = GameStatus::PLAYER_PLANE_BOMB_ATTACK_GROUND_End;
-    scene().destroy(*bomb);
     if (!m)
         return;
     m->addPlayerScore(-kScorePenalty);

@@ -7,6 +7,7 @@
 
 #include "battle/Scene1Manager.h"
 #include "platform/animation/Animator.h"
+#include "units/Tank2Manager.h"
 #include "units/UnitHelpers.h"
 
 #include <array>
@@ -73,8 +74,13 @@ constexpr std::array<Turn, 15> kTurns{{
 
 template <std::size_t I> void beginTurn(Scene1Manager& m) {
     const Turn& turn = kTurns[I];
-    makeLive(m.*turn.camera);
     SceneObject* unit = (m.*turn.unit).get();
+    if (const auto* tank = unit ? unit->getComponent<Tank2Manager>() : nullptr; tank && tank->isDead) {
+        spdlog::warn("TURN: '{}' is destroyed and takes no turn", unit->name());
+        m.gameStatus = S::PLAYER_CHOOSING_PLANE_Begin;
+        return;
+    }
+    makeLive(m.*turn.camera);
     auto* animator = unit ? unit->getComponent<platform::Animator>() : nullptr;
     // Without its clip the turn would wait for an end event that never comes: it passes instead.
     if (!animator || !animator->isActiveAndEnabled() || !animator->hasState(turn.clip)) {

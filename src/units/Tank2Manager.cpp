@@ -4,10 +4,12 @@
 #include "platform/Scene.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "turns/Bomb.h"
 #include "turns/Crashes.h"
 #include "units/TankBulletShoot.h"
 #include "units/UnitHelpers.h"
 
+#include <algorithm>
 #include <string>
 
 using battle::GameStatus;
@@ -95,6 +97,10 @@ void Tank2Manager::onCollisionEnter(const platform::Collision& collision) {
         m->addPlayerMoney(kKillMoney);
         m->addPlayerScore(kKillScore);
         m->m_focusedObject = object();
+        // A wreck takes no more turns. The player's bomb has its own outcome states, which do this
+        // after the blast; any other end (a fast plane, a drone) may be the battle's last.
+        if (!other->getComponent<turns::Bomb>() && std::erase(m->EnemyCharecters, object()) > 0)
+            m->checkIfMissionEnd();
     }
 }
 

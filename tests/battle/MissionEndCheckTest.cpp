@@ -78,26 +78,30 @@ TEST_F(MissionEndCheckTest, EachMissionEndsOnItsOwnRule) {
         bool ends;
         GameStatus state;
         bool completed;
+        bool freeCamera; // the victory shows the free camera
     };
     const Case cases[] = {
-        {5, false, true, false, false, kGoesOn, false}, // boat still afloat
-        {5, true, true, true, false, kGoesOn, false},   // boat sunk, planes left
-        {5, false, true, true, true, GameStatus::MISSION5_COMPLETED_Begin, true},
-        {5, true, false, true, true, GameStatus::MISSION_UNIVERSAL_FAILED_Begin, false},
-        {6, false, true, false, false, kGoesOn, false},
-        {6, false, false, true, true, GameStatus::MISSION6_COMPLETED_Begin, true}, // the win is tested first
-        {6, true, false, false, true, GameStatus::MISSION_UNIVERSAL_FAILED_Begin, false},
-        {9, false, false, false, true, GameStatus::MISSION9_COMPLETED_Begin, true},
-        {9, true, true, false, false, kGoesOn, false},
-        {9, true, false, false, true, GameStatus::MISSION_UNIVERSAL_FAILED_Begin, false},
+        {5, false, true, false, false, kGoesOn, false, false}, // boat still afloat
+        {5, true, true, true, false, kGoesOn, false, false},   // boat sunk, planes left
+        {5, false, true, true, true, GameStatus::MISSION5_COMPLETED_Begin, true, true},
+        {5, true, false, true, true, GameStatus::MISSION_UNIVERSAL_FAILED_Begin, false, false},
+        {6, false, true, false, false, kGoesOn, false, false},
+        {6, false, false, true, true, GameStatus::MISSION6_COMPLETED_Begin, true,
+         true}, // the win is tested first
+        {6, true, false, false, true, GameStatus::MISSION_UNIVERSAL_FAILED_Begin, false, false},
+        {9, false, false, false, true, GameStatus::MISSION9_COMPLETED_Begin, true, true},
+        {9, true, true, false, false, kGoesOn, false, false},
+        {9, true, false, false, true, GameStatus::MISSION_UNIVERSAL_FAILED_Begin, false, false},
+        // Mission 3 is won when its last tank leaves the list, however it was destroyed.
+        {3, false, true, false, true, GameStatus::MISSION3_COMPLETED_Begin, true, false},
         // Missions won elsewhere: here only the loss of every plane ends them.
-        {1, false, true, true, false, kGoesOn, false},
-        {2, false, false, true, true, GameStatus::MISSION_UNIVERSAL_FAILED_Begin, false},
-        {3, true, false, false, true, GameStatus::MISSION_UNIVERSAL_FAILED_Begin, false},
-        {4, false, true, false, false, kGoesOn, false},
-        {7, true, false, true, true, GameStatus::MISSION_UNIVERSAL_FAILED_Begin, false},
-        {10, false, true, true, false, kGoesOn, false},
-        {10, false, false, false, true, GameStatus::MISSION_UNIVERSAL_FAILED_Begin, false},
+        {1, false, true, true, false, kGoesOn, false, false},
+        {2, false, false, true, true, GameStatus::MISSION_UNIVERSAL_FAILED_Begin, false, false},
+        {3, true, false, false, true, GameStatus::MISSION_UNIVERSAL_FAILED_Begin, false, false},
+        {4, false, true, false, false, kGoesOn, false, false},
+        {7, true, false, true, true, GameStatus::MISSION_UNIVERSAL_FAILED_Begin, false, false},
+        {10, false, true, true, false, kGoesOn, false, false},
+        {10, false, false, false, true, GameStatus::MISSION_UNIVERSAL_FAILED_Begin, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mission " << c.mission << " enemies " << c.enemiesLeft
@@ -114,7 +118,7 @@ TEST_F(MissionEndCheckTest, EachMissionEndsOnItsOwnRule) {
         EXPECT_EQ(director->checkIfMissionEnd(), c.ends);
         EXPECT_EQ(director->gameStatus, c.state);
         EXPECT_EQ(director->missionComleted, c.completed);
-        EXPECT_EQ(freeCameraLive(), c.completed);
+        EXPECT_EQ(freeCameraLive(), c.freeCamera);
     }
 }
 

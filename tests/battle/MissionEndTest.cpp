@@ -231,6 +231,34 @@ TEST(MissionEndTest, ShopDuringTheBarrelSearchKeepsTheSearchAndTheClock) {
     EXPECT_TRUE(frontend::AudioManager::instance()->enabled());
 }
 
+// The shop opened during the jeep's turn: the turn's end comes while the shop is open, and the
+// battle waits beneath the shop until it closes; the exit then gives the sounds back and the turn
+// goes on from where it had got to.
+TEST(MissionEndTest, TheBattleWaitsBeneathTheShopAndTheExitAlwaysUndoesTheOpening) {
+    EndOfMission m("en", 1);
+    ASSERT_TRUE(m.director);
+    m.director->gameStatus = GameStatus::ENEMY_HAMMER1_HOD1_Continue;
+    m.director->goToShop();
+    m.world.steps(2);
+    ASSERT_EQ(m.director->gameStatus, GameStatus::GO_TO_SHOP_Continue);
+    m.director->gameStatus = GameStatus::ENEMY_HAMMER1_HOD1_End; // the clip's end event
+    m.world.steps(5);
+    EXPECT_EQ(m.director->gameStatus, GameStatus::GO_TO_SHOP_Continue);
+    EXPECT_EQ(m.director->hammer1Status, battle::HAMMER1Status::IDLE) << "nothing moved on beneath";
+    EXPECT_TRUE(m.director->panelShop->activeSelf());
+
+    m.director->gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_Begin; // a write just before the exit
+    auto* menu = m.world.scene().findObjectOfType<battle::LevelMenuUIHandler>();
+    ASSERT_NE(menu, nullptr);
+    menu->closeShop();
+    EXPECT_FALSE(m.director->panelShop->activeSelf());
+    EXPECT_FALSE(m.director->isShopOpen());
+    EXPECT_TRUE(frontend::AudioManager::instance()->enabled());
+    EXPECT_EQ(m.director->gameStatus, GameStatus::PLAYER_CHOOSING_PLANE_Begin) << "the newest write wins";
+    m.world.steps(2);
+    EXPECT_EQ(m.director->gameStatus, GameStatus::PLAYER_CHOOSING_PLANE_Continue);
+}
+
 TEST(MissionEndTest, BonusPanelShowsTheMissionsPictureAndText) {
     struct Case {
         const char* language;

@@ -346,6 +346,8 @@ TEST_F(Missions, BonusConditionsAtTheirBoundariesDecideTheMarksTheScoreAndTheFla
         EXPECT_EQ(own.store().getInt(progression::missionRewardKey(c.mission)), c.bonus ? 1 : 0);
         EXPECT_EQ(own.store().getInt(progression::kCurrentMission), c.mission + 1);
         EXPECT_EQ(own.store().getInt(progression::kUnlockedMissions), c.mission + 1);
+        EXPECT_EQ(m->inventoryCurrentMission, c.mission + 1) << "the director's mirror follows the store";
+        EXPECT_EQ(m->inventoryUnlockedMissions, c.mission + 1);
         EXPECT_EQ(((*m).*c.panel)->activeSelf(), c.panelStays);
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/camera/CameraSystem.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiRect.h"
 #include "support/Level1Battle.h"
@@ -98,6 +99,11 @@ TEST_F(PlayerTurn, TapTurnAndFlyLeaveATrailBoxAsLongAsTheFlight) {
         if (auto at = l.text.find(prefix); at != std::string::npos)
             logged = std::stof(l.text.substr(at + prefix.size()));
     ASSERT_GT(logged, 1.0f);
+    // The thrust is 20 N s per slider unit; a body under drag d coasts (impulse / mass) / d metres,
+    // less the little it would still cover below the settling speed.
+    const auto* body = plane->getComponent<platform::Rigidbody>();
+    const float coast = 100.0f * 20.0f / body->mass / body->drag;
+    EXPECT_NEAR(logged, coast, 0.02f * coast);
     EXPECT_NEAR(trail.size.z, logged, 1e-3f * logged);
     EXPECT_EQ(trail.size.x, 3.0f);
     EXPECT_EQ(trail.size.y, 10.0f);
@@ -160,6 +166,33 @@ TEST_F(PlayerTurn, AQuickReleaseOnASlowFrameFliesTheFinalThrust) {
     world.engine->frame(0.07); // three physics steps in one frame
     ASSERT_TRUE(runUntil(GameStatus::PLAYER_PLANE_MOVE_Continue, 2));
     EXPECT_EQ(director->lastPlayerMoveForce, 200);
+}
+
+// The shop opened while the wheel waits, closed with one quick tap on its exit button (press and
+// release before a frame without a physics step): the tap was the button's, and the wheel still
+// waits for a press of its own.
+TEST_F(PlayerTurn, TheTapThatClosesTheShopDoesNotGrabTheWheelBeneath) {
+    director->gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_Begin;
+    frames(3);
+    mouseClick(onScreen(*plane));
+    ASSERT_EQ(director->gameStatus, GameStatus::PLAYER_SLIDERROTATE_MOVE_Begin);
+    director->goToShop();
+    frames(3);
+    ASSERT_EQ(director->gameStatus, GameStatus::GO_TO_SHOP_Continue);
+    const platform::Ref<platform::SceneObject> exit = world.scene().find("buttonShopExit");
+    ASSERT_TRUE(exit && exit->activeInHierarchy());
+    const glm::vec2 at = exit->getComponent<platform::UiRect>()->screenRect().center();
+    ASSERT_TRUE(director->panelControl->getComponent<platform::UiRect>()->screenRect().contains(at))
+        << "the exit button lies over the control panel";
+    platform::Input& in = world.engine->input();
+    in.pointerDown(0, at);
+    in.pointerUp(0, at);
+    world.engine->frame(1e-4); // the UI takes the press; no step runs
+    world.engine->frame(1e-4); // the release: the shop closes; still no step
+    ASSERT_FALSE(director->panelShop->activeSelf());
+    frames(10);
+    EXPECT_EQ(director->gameStatus, GameStatus::PLAYER_SLIDERROTATE_MOVE_Begin);
+    EXPECT_TRUE(director->sliderRotate->object().activeSelf());
 }
 
 TEST_F(PlayerTurn, WithoutMouseInputOnlyTheThrustSliderTakesAMouseRelease) {

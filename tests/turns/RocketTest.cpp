@@ -104,6 +104,43 @@ TEST_F(Rocket, ATrailBoxFiresOnceAtItsOwnerAndOnlyForTheFlyingOpponent) {
     EXPECT_EQ(rockets(), 1u);
 }
 
+// A rocket is born inside the plane that flew into the trail, and homing on a target close by it can
+// turn back through that plane: it flies through its launcher, either way round, and the launcher
+// stays in the battle.
+TEST_F(Rocket, ARocketNeverMeetsThePlaneThatLaunchedIt) {
+    for (const bool enemyLaunches : {true, false}) {
+        SCOPED_TRACE(enemyLaunches ? "enemy launcher" : "player launcher");
+        SetUp();
+        Scene1Manager& m = *director;
+        const Ref<SceneObject> launcher = enemyLaunches ? enemy : plane;
+        const Ref<SceneObject> target = enemyLaunches ? plane : enemy;
+        turns::addTrailBox(*target, 40.0f);
+        (enemyLaunches ? m.activeEnemyPlane : m.activePlayerPlane) = launcher;
+        m.gameStatus =
+            enemyLaunches ? GameStatus::ENEMY_PLANE_MOVE_Continue : GameStatus::PLAYER_PLANE_MOVE_Continue;
+        fly(launcher, 5.0f);
+        platform::Component* trailOwner =
+            enemyLaunches
+                ? static_cast<platform::Component*>(target->getComponent<turns::PlayerPlane1Manager>())
+                : target->getComponent<turns::EnemyPlaneManager>();
+        trailOwner->onTriggerEnter(*launcher->getComponent<platform::BoxCollider>());
+        const std::string rocketName = enemyLaunches ? "RocketRed1(Clone)" : "RocketBlue1(Clone)";
+        const Ref<SceneObject> rocketObject = world.scene().find(rocketName);
+        ASSERT_TRUE(rocketObject);
+        auto* rocket = rocketObject->getComponent<RocketPlaneLaunch>();
+        world.run(1.2); // its collider is on
+        // The launcher stands right in the rocket's way.
+        const platform::Transform& r = rocketObject->transform();
+        launcher->transform().setPosition(r.position() + r.forward() * 3.0f);
+        world.run(0.5);
+        EXPECT_FALSE(rocket->isRocketExplose);
+        const auto& list = enemyLaunches ? m.EnemyCharecters : m.PlayerCharecters;
+        EXPECT_TRUE(has(list, launcher));
+        EXPECT_FALSE(enemyLaunches ? launcher->getComponent<turns::EnemyPlaneManager>()->isHitedByRocket
+                                   : launcher->getComponent<turns::PlayerPlane1Manager>()->isHitedByRocket);
+    }
+}
+
 TEST_F(Rocket, ContactOutcomesByTheOtherName) {
     struct Case {
         const char* other;

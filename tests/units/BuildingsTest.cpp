@@ -171,14 +171,24 @@ TEST_F(Town, ABombOnABuildingIsFinedOnceUntilTheBombRunEnds) {
     }
 }
 
+// A real bomb falls on the church: the church fines the player and destroys the bomb, and the bomb's
+// own contact code still hears the same contact and ends the bomb turn.
 TEST_F(Town, ThePlayersBombOnABuildingStillEndsItsTurn) {
     M& m = *director;
-    m.playerPlaneBomb = world.scene().createObject("Bomb");
+    ASSERT_TRUE(m.playerPlaneBombTemplate);
+    m.inventoryPlayerScore = 1000;
+    SceneObject& bomb = world.scene().instantiate(
+        *m.playerPlaneBombTemplate, m.churchBuilding->transform().position() + glm::vec3(0, 60, 0),
+        glm::quat(1, 0, 0, 0));
+    bomb.setActive(true);
+    m.playerPlaneBomb = bomb;
     m.gameStatus = S::PLAYER_PLANE_BOMB_ATTACK_Continue;
-    platform::Collision hit;
-    hit.gameObject = m.playerPlaneBomb;
-    m.churchBuilding->getComponent<units::CrashBuilding>()->onCollisionEnter(hit);
-    EXPECT_EQ(m.gameStatus, S::PLAYER_PLANE_BOMB_ATTACK_GROUND_End);
+    for (int i = 0; i < 300 && m.gameStatus == S::PLAYER_PLANE_BOMB_ATTACK_Continue; ++i)
+        world.steps(1);
+    EXPECT_NE(m.gameStatus, S::PLAYER_PLANE_BOMB_ATTACK_Continue) << "the bomb turn hangs";
+    EXPECT_EQ(m.inventoryPlayerScore, 800) << "fined once";
+    world.run(0.1);
+    EXPECT_FALSE(m.playerPlaneBomb);
 }
 
 TEST_F(Town, AnEnemyPlaneOverABuildingDropsOneBombAndTheRunEndsAfterThreeSeconds) {

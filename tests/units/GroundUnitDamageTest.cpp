@@ -91,6 +91,38 @@ TEST_F(UnitDamage, BombsPlanesAndDronesDestroyATankOnce) {
     }
 }
 
+// Mission 3: a fast plane wrecks the second tank. The wreck leaves the enemy list and never takes a
+// turn again (its replayed last turn would shell the house from the grave); when it was the last
+// tank the mission is won at once.
+TEST_F(UnitDamage, ATankWreckedByAPlaneTakesNoMoreTurnsAndTheLastOneWinsTheMission) {
+    using battle::GameStatus;
+    Scene1Manager& m = *director;
+    m.inventoryCurrentMission = 3;
+    m.missionComleted = false;
+    m.EnemyCharecters = {m.enemyTank1, m.enemyTank2};
+    m.tank2Status = battle::TANK2Status::HOD4_done; // next turn: the house again
+    touch("PlayerPlane1", 5);
+    ASSERT_TRUE(tank->isDead);
+    EXPECT_EQ(m.EnemyCharecters, std::vector<Ref<SceneObject>>{m.enemyTank1});
+    EXPECT_FALSE(m.missionComleted) << "one tank is left: the battle goes on";
+
+    const int houseHits = m.domPomeshekaWasShootedCount;
+    m.gameStatus = GameStatus::ENEMY_TANK2_SCENARIO; // a pick of the wreck, however it came
+    world.steps(3);
+    EXPECT_EQ(m.domPomeshekaWasShootedCount, houseHits);
+    EXPECT_NE(m.gameStatus, GameStatus::ENEMY_TANK2_HOD5_Continue);
+    EXPECT_NE(m.gameStatus, GameStatus::DOM_POMESHEKA_WAS_FIRED_BY_TANK_begin);
+
+    SetUp(); // the other way round: tank 1 was bombed before
+    Scene1Manager& again = *director;
+    again.inventoryCurrentMission = 3;
+    again.EnemyCharecters = {again.enemyTank2};
+    touch("PlayerPlane1", 5);
+    EXPECT_TRUE(again.EnemyCharecters.empty());
+    EXPECT_EQ(again.gameStatus, GameStatus::MISSION3_COMPLETED_Begin);
+    EXPECT_TRUE(again.missionComleted);
+}
+
 TEST_F(UnitDamage, APlaneRestingAgainstATankLosesItsBodyAndTheTankSurvives) {
     const Ref<SceneObject> wreck = touch("EnemyPlane3", 0.01f);
     world.run(0.05);

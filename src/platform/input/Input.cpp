@@ -147,7 +147,7 @@ bool Input::getMouseButtonUp(int button) const {
 }
 
 std::optional<Touch> Input::mousePointer() const {
-    return view().mouseButton(kMouseLeft).asTouch(-1);
+    return view().mouseButton(kMouseLeft).asTouch(kMousePointerId);
 }
 
 } // namespace platform

@@ -25,7 +25,8 @@ namespace platform {
 
 class Input {
 public:
-    static constexpr int kMouseFingerId = 0; // the finger the left button plays when it acts as a touch
+    static constexpr int kMouseFingerId = 0;   // the finger the left button plays when it acts as a touch
+    static constexpr int kMousePointerId = -1; // the left button's pointer id when it is not a finger
 
     // ---- fed by the host, between frames; positions in screen pixels, origin bottom-left ----
     void pointerDown(int fingerId, glm::vec2 position);
@@ -63,8 +64,8 @@ public:
     bool getKeyDown(Key key) const { return validKey(key) && view().key(key).pressed(); }
     bool getKey(Key key) const { return validKey(key) && view().key(key).held(); }
     bool getKeyUp(Key key) const { return validKey(key) && view().key(key).released(); }
-    // The left button as a pointer with id -1, for the UI when the mouse is not already finger 0;
-    // nothing when the button is up and was not just released.
+    // The left button as a pointer with id kMousePointerId, for the UI when the mouse is not already
+    // finger 0; nothing when the button is up and was not just released.
     std::optional<Touch> mousePointer() const;
     bool inStep() const { return inStep_; }
 

@@ -932,7 +932,9 @@ struct PhysicsWorld::Impl {
 
     // Calls the receiver side's components: those of its collider's object and, for a collider below
     // a body, those of the body's object. Handles are checked before every call: callbacks may
-    // destroy, deactivate or add anything.
+    // destroy, deactivate or add anything. Destruction takes effect at the end of the frame, so a
+    // handler that destroys the other object does not silence that object's own handler; only a
+    // deactivated receiver is skipped.
     static void deliverSide(const PendingEvent& e, bool sideA) {
         const Ref<Collider>& mine = sideA ? e.colliderA : e.colliderB;
         const Ref<Collider>& theirs = sideA ? e.colliderB : e.colliderA;
@@ -970,10 +972,10 @@ struct PhysicsWorld::Impl {
                 targets.emplace_back(c.get());
             for (const Ref<Component>& target : targets) {
                 o = receiver.get();
-                if (!o || o->destroyRequested() || !o->activeInHierarchy())
+                if (!o || !o->activeInHierarchy())
                     break;
                 Component* c = target.get();
-                if (!c || c->destroyRequested() || !c->isActiveAndEnabled())
+                if (!c || !c->isActiveAndEnabled())
                     continue;
                 if (e.trigger) {
                     Collider* otherNow = theirs.get();

@@ -105,6 +105,11 @@ Ref<Component> UiSystem::handlerAt(glm::vec2 screenPosition) const {
     return {};
 }
 
+Ref<SceneObject> UiSystem::pressedElement(int pointerId) const {
+    const auto it = pressedOn_.find(pointerId);
+    return it == pressedOn_.end() ? Ref<SceneObject>() : it->second;
+}
+
 void UiSystem::route(const Touch& pointer) {
     auto it = presses_.find(pointer.fingerId);
     PointerEvent e;
@@ -120,6 +125,7 @@ void UiSystem::route(const Touch& pointer) {
                 h->onPointerUp(e, false);
             presses_.erase(it);
         }
+        pressedOn_[pointer.fingerId] = hitTest(pointer.position);
         Ref<Component> handler = handlerAt(pointer.position);
         if (UiPointerHandler* h = handlerOf(handler)) {
             presses_[pointer.fingerId] = {handler, pointer.position};

@@ -42,6 +42,12 @@ public:
     Ref<SceneObject> hitTest(glm::vec2 screenPosition) const;
     // The game ignores world taps that land on the UI.
     bool pointerOverUi(glm::vec2 screenPosition) const { return hitTest(screenPosition).alive(); }
+    // The top-most element the pointer's latest press landed on, empty when it landed on no UI; kept
+    // after the release until that pointer's next press. Game code that reads presses itself asks
+    // it (a physics step may see a press only after the UI has acted on it), so a press on a panel
+    // never also counts for a control beneath it. Ids as Input gives them (the mouse's own id, or
+    // finger 0 when the mouse acts as a touch).
+    Ref<SceneObject> pressedElement(int pointerId) const;
     // Every visible graphic, bottom first.
     std::vector<UiDrawItem> visibleElementsInDrawOrder() const;
 
@@ -62,8 +68,9 @@ private:
     void route(const Touch& pointer);
 
     Engine& engine_;
-    std::vector<Ref<Canvas>> canvases_; // enabled canvases, in enabling order
-    std::map<int, Press> presses_;      // by pointer id, while the pointer is down
+    std::vector<Ref<Canvas>> canvases_;         // enabled canvases, in enabling order
+    std::map<int, Press> presses_;              // by pointer id, while the pointer is down
+    std::map<int, Ref<SceneObject>> pressedOn_; // by pointer id: where its latest press landed
 };
 
 } // namespace platform

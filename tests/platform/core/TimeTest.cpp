@@ -17,10 +17,18 @@ struct Clock : Component {
     static void reflect(TypeBuilder<Clock>& t) {
         t.op("tick", &Clock::tick).op("tock", &Clock::tock).op("stopTicking", &Clock::stopTicking);
     }
+    // Every call on any clock, by name, outliving the clocks themselves.
+    static inline std::vector<std::string> journal;
     std::vector<std::string> calls;
     int fixedSteps = 0;
-    void tick() { calls.push_back("tick"); }
-    void tock() { calls.push_back("tock"); }
+    void tick() {
+        calls.push_back("tick");
+        journal.push_back(name() + ".tick");
+    }
+    void tock() {
+        calls.push_back("tock");
+        journal.push_back(name() + ".tock");
+    }
     void stopTicking() { cancelInvoke("tick"); }
     void fixedUpdate() override { ++fixedSteps; }
 };
@@ -86,11 +94,35 @@ TEST_F(TimeTest, CancelByNameAllAndFromInsideARepeatingCall) {
     EXPECT_FALSE(clock->isInvoking());
 }
 
+// Calls due in the same frame run by due time; calls due at the very same time run in the order
+// they were scheduled, on whichever components they name.
+TEST_F(TimeTest, CallsDueTogetherRunInTheOrderTheyWereScheduled) {
+    Clock& other = w.scene().createObject("Other").addComponent<Clock>();
+    Clock::journal.clear();
+    clock->invoke("tock", 0.2f);
+    other.invoke("tick", 0.2f);
+    clock->invoke("tick", 0.2f);
+    other.invoke("tock", 0.1f);
+    w.engine->frame(0.25); // all four fall due in one frame
+    EXPECT_EQ(Clock::journal,
+              (std::vector<std::string>{"Other.tock", "Clock.tock", "Other.tick", "Clock.tick"}));
+}
+
 TEST_F(TimeTest, DelayedCallsEndWithTheirComponent) {
+    Clock& doomed = w.scene().createObject("Doomed").addComponent<Clock>();
+    Clock& later = w.scene().createObject("Later").addComponent<Clock>();
+    Clock& parted = clock->object().addComponent<Clock>(); // a second clock on the same object
+    Clock::journal.clear();
+    doomed.invoke("tick", 0.1f);
+    later.invoke("tick", 0.1f);  // its object goes only after 0.3 s
+    parted.invoke("tock", 0.1f); // the component goes, its object stays
     clock->invoke("tick", 0.1f);
-    w.scene().destroy(clock->object());
+    w.scene().destroy(doomed.object());
+    w.scene().destroy(later.object(), 0.3f);
+    w.scene().destroy(parted);
     w.run(0.5);
-    SUCCEED(); // nothing ran on the destroyed component (sanitizers would see it)
+    EXPECT_EQ(Clock::journal, (std::vector<std::string>{"Later.tick", "Clock.tick"}));
+    EXPECT_FALSE(w.engine->isInvoking(*clock));
 }
 
 Routine countdown(std::vector<std::string>& out, int n) {

@@ -40,6 +40,14 @@ struct Fragile : Component {
     }
 };
 
+// Destroys the other object on its first contact.
+struct Wrecker : Component {
+    void onCollisionEnter(const Collision& c) override {
+        if (c.gameObject)
+            scene().destroy(*c.gameObject);
+    }
+};
+
 class PhysicsTest : public ::testing::Test {
 protected:
     PhysicsTest() { registerPlatformTypes(); }
@@ -368,6 +376,38 @@ TEST_F(PhysicsTest, DestroyingYourselfInsideTheCallbackIsSafe) {
     ASSERT_TRUE(hitAlong(glm::vec3(0, 10, 0), glm::vec3(0, -1, 0), hit));
     EXPECT_EQ(hit.object->name(), "Debris") << "the collider made in the callback is in the world";
     EXPECT_EQ(physics().bodyCount(), 1u);
+}
+
+// Destruction takes effect at the end of the frame: a handler that destroys the other object does
+// not silence that object's own handler for the same contact, whichever side hears it first.
+TEST_F(PhysicsTest, DestroyingTheOtherInsideTheCallbackStillLetsItHearTheContact) {
+    for (const bool firstWrecks : {true, false}) {
+        SCOPED_TRACE(firstWrecks);
+        Rigidbody& a = ball("A", glm::vec3(20, 0, -2));
+        Rigidbody& b = ball("B", glm::vec3(20, 0, 2));
+        a.useGravity = b.useGravity = false;
+        a.setVelocity(glm::vec3(0, 0, 3));
+        b.setVelocity(glm::vec3(0, 0, -3));
+        auto& logA = a.object().addComponent<ContactLog>();
+        auto& logB = b.object().addComponent<ContactLog>();
+        (firstWrecks ? a : b).object().addComponent<Wrecker>();
+        const Ref<SceneObject> refA(a.object()), refB(b.object());
+        bool heard = false;
+        for (int i = 0; i < 60 && !heard; ++i) {
+            steps(1);
+            heard = !logA.collisions.empty() || !logB.collisions.empty();
+        }
+        ASSERT_TRUE(heard);
+        EXPECT_EQ(logA.collisions, std::vector<std::string>{"B"});
+        EXPECT_EQ(logB.collisions, std::vector<std::string>{"A"});
+        scene().processDestroyQueue(engine.time().time);
+        EXPECT_FALSE(firstWrecks ? refB : refA) << "and it is gone at the end of the frame";
+        if (refA)
+            scene().destroy(*refA);
+        if (refB)
+            scene().destroy(*refB);
+        scene().processDestroyQueue(engine.time().time);
+    }
 }
 
 // ---- joining and leaving
