@@ -86,16 +86,23 @@ std::string keywordsText(const AdRequest& request) {
     return request.keywords.empty() ? "none" : fmt::format("{}", fmt::join(request.keywords, ", "));
 }
 
+std::string requestText(const std::string& adUnitId, const AdRequest& request, const BannerLayout* layout) {
+    std::string text = "unit " + adUnitId;
+    if (!request.keywords.empty())
+        text += ", keywords " + keywordsText(request);
+    if (layout)
+        text += ", " + bannerLayoutText(*layout);
+    return text;
+}
+
 void LocalAdNetwork::initialize(std::function<void(const std::string& status)> done) {
     spdlog::info("ADS: {} initialised (local stand-in)", name());
     if (done)
         done("local stand-in ready");
 }
 
-void LocalAdNetwork::logRequest(AdKind kind, const std::string& adUnitId, const AdRequest& request,
-                                const std::string& layout) const {
-    spdlog::info("ADS: {} {} requested (unit {}, keywords {}{}{})", name(), adKindName(kind), adUnitId,
-                 keywordsText(request), layout.empty() ? "" : ", ", layout);
+void LocalAdNetwork::logRequest(AdKind kind, const std::string& what) const {
+    spdlog::info("ADS: {} {} requested ({})", name(), adKindName(kind), what);
 }
 
 AdNetwork& adNetwork(std::string_view name) {

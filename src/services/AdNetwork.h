@@ -61,6 +61,9 @@ struct BannerLayout {
 };
 std::string bannerLayoutText(const BannerLayout& layout); // "flexible 320x50 at bottom-left"
 std::string keywordsText(const AdRequest& request);       // "a, b" ("none" without keywords)
+// How a request is logged: "unit <id>", then ", keywords a, b" when it has some and the banner's
+// layout when one is given ("unit <id>, flexible 320x50 at bottom-left").
+std::string requestText(const std::string& adUnitId, const AdRequest& request, const BannerLayout* layout);
 
 struct AdEvent {
     AdKind kind = AdKind::Rewarded;
@@ -105,21 +108,21 @@ private:
     std::string name_; // "Yandex" or "Google", as log lines name it
 };
 
-// Logs each request ("ADS: Yandex rewarded requested (unit <id>, keywords none)"), initialises at
-// once and never loads anything.
+// Logs each request ("ADS: Yandex rewarded requested (unit <id>)"), initialises at once and never
+// loads anything.
 class LocalAdNetwork : public AdNetwork {
 public:
     using AdNetwork::AdNetwork;
     void initialize(std::function<void(const std::string& status)> done) override;
     void requestRewarded(const std::string& adUnitId, const AdRequest& request) override {
-        logRequest(AdKind::Rewarded, adUnitId, request, "");
+        logRequest(AdKind::Rewarded, requestText(adUnitId, request, nullptr));
     }
     void requestInterstitial(const std::string& adUnitId, const AdRequest& request) override {
-        logRequest(AdKind::Interstitial, adUnitId, request, "");
+        logRequest(AdKind::Interstitial, requestText(adUnitId, request, nullptr));
     }
     void requestBanner(const std::string& adUnitId, const BannerLayout& layout,
                        const AdRequest& request) override {
-        logRequest(AdKind::Banner, adUnitId, request, bannerLayoutText(layout));
+        logRequest(AdKind::Banner, requestText(adUnitId, request, &layout));
     }
     bool exists(AdKind) const override { return false; }
     bool isLoaded(AdKind) const override { return false; }
@@ -127,8 +130,7 @@ public:
     void destroy(AdKind) override {}
 
 private:
-    void logRequest(AdKind kind, const std::string& adUnitId, const AdRequest& request,
-                    const std::string& layout) const;
+    void logRequest(AdKind kind, const std::string& what) const;
 };
 
 // The network of this name; a LocalAdNetwork of that name until one is set.

@@ -98,9 +98,8 @@ void AdSimulator::initialize(std::function<void(const std::string& status)> done
 void AdSimulator::request(AdKind kind, const std::string& adUnitId, const AdRequest& adRequest) {
     Advert& a = slot(kind);
     a = Advert{nextId_++, false, adUnitId, adRequest};
-    spdlog::info("ADS: {} {} requested (unit {}, keywords {}{}{})", name(), adKindName(kind), adUnitId,
-                 keywordsText(adRequest), kind == AdKind::Banner ? ", " : "",
-                 kind == AdKind::Banner ? bannerLayoutText(bannerLayout_) : "");
+    spdlog::info("ADS: {} {} requested ({})", name(), adKindName(kind),
+                 requestText(adUnitId, adRequest, kind == AdKind::Banner ? &bannerLayout_ : nullptr));
     const double delay =
         settings_.profile == AdProfile::Slow ? settings_.slowLoadSeconds : settings_.loadSeconds;
     const std::uint64_t id = a.id;

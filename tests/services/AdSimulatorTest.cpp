@@ -234,8 +234,7 @@ TEST(AdSimulatorTest, RequestsKeepTheirKeywordsAndTheBannerItsLayout) {
     EXPECT_EQ(services::bannerLayoutText(banner), "468x60 at top-right");
     EXPECT_TRUE(
         sim.world.log.contains("ADS: Google interstitial requested (unit unit-i, keywords planes, turns)"));
-    EXPECT_TRUE(sim.world.log.contains(
-        "ADS: Yandex banner requested (unit unit-b, keywords none, 468x60 at top-right)"));
+    EXPECT_TRUE(sim.world.log.contains("ADS: Yandex banner requested (unit unit-b, 468x60 at top-right)"));
     sim.world.run(1.0);
     EXPECT_NE(google.responseInfo(AdKind::Rewarded).find("keywords: air war game"), std::string::npos);
 }
