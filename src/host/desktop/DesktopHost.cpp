@@ -155,6 +155,7 @@ int DesktopHost::run(RunStats& stats) {
     int exitCode = 0;
     while (running_) {
         const auto frameStart = Clock::now();
+        int windowW = -1, windowH = -1; // measured once a frame, when an input event needs it
         for (SDL_Event e; SDL_PollEvent(&e);) {
             if (e.type == SDL_QUIT) {
                 running_ = false;
@@ -170,8 +171,8 @@ int DesktopHost::run(RunStats& stats) {
             } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 holdSound(engine_, false);
             } else {
-                int windowW = 0, windowH = 0;
-                window->windowSize(windowW, windowH);
+                if (windowW < 0)
+                    window->windowSize(windowW, windowH);
                 input.feed(e, engine_.input(), windowW, windowH, width, height);
             }
         }
