@@ -312,6 +312,10 @@ void Scene1Manager::giveMoneyForSharedLink() {
     shareRewardWaiting = false;
     // A share neither pauses the battle nor uses an advert: only the money changes.
     addPlayerMoney(progression::kSharedLinkMoney);
+    // At a mission end the reward panel holds the reload back (an advert closed meanwhile waits
+    // for it): its button leads on to the next mission, as after an advert's reward.
+    if (gameStatus == GameStatus::MISSION_RELOADING && !isInvoking(kRestartOperation))
+        invoke(kRestartOperation, progression::kRestartAfterReward);
 }
 
 void Scene1Manager::shareLinkToGameWithFriends() {

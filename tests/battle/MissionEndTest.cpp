@@ -338,6 +338,27 @@ TEST(MissionEndTest, SharingPaysFiftyOncePerVisitInEveryStateByEveryWayIn) {
     }
 }
 
+// A share at a mission end: its reward panel holds the reload back until its button, as an
+// advert's does, and then the next mission follows.
+TEST(MissionEndTest, AShareAtTheMissionEndPaysAndThenTheSceneReloads) {
+    EndOfMission m("en", 1);
+    ASSERT_TRUE(m.director);
+    m.failAndConfirm(); // 210, the mission-end advert on screen
+    ASSERT_TRUE(m.cardShown());
+    const int moneyBefore = m.director->inventoryPlayerMoney;
+    press(m.world, "button_ShareLinkToGame");
+    ASSERT_TRUE(m.director->panelShowRewardedMoney->activeSelf());
+    m.closeAdvertEarly(services::kGoogle);
+    m.world.run(3.0);
+    ASSERT_FALSE(m.reloaded()) << "the reward panel waits for its button";
+    press(m.world, "buttonRewardedMoneyTake");
+    EXPECT_EQ(m.world.store().getInt("playerMoney"), moneyBefore + 50);
+    m.world.run(1.9);
+    EXPECT_FALSE(m.reloaded());
+    m.world.run(0.3);
+    EXPECT_TRUE(m.reloaded());
+}
+
 TEST(MissionEndTest, AShareTheSheetDoesNotConfirmPaysNothingAndKeepsTheButton) {
     EndOfMission m("ru", 1, std::nullopt);
     ASSERT_TRUE(m.director);
