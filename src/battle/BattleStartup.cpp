@@ -21,6 +21,7 @@ namespace {
 
 constexpr const char* kYandex = "Yandex";
 constexpr const char* kGoogle = "Google";
+constexpr int kBannerWidth = 320, kBannerHeight = 50; // the Yandex banner, density-independent pixels
 
 using ObjectRef = platform::Ref<platform::SceneObject>;
 
@@ -219,25 +220,33 @@ void Scene1Manager::requestAdverts() {
 }
 
 void Scene1Manager::RequestRewardedAdYandex() {
-    services::adNetwork(kYandex).requestRewarded(adUnitIdRewardedYandex);
+    services::adNetwork(kYandex).requestRewarded(adUnitIdRewardedYandex, services::AdRequest{});
     spdlog::debug("YANDEX: Rewarded Ad is requested");
 }
 
 void Scene1Manager::RequestInterstitialYandex() {
-    services::adNetwork(kYandex).requestInterstitial(adUnitIdInterstitialYandex);
+    services::adNetwork(kYandex).requestInterstitial(adUnitIdInterstitialYandex, services::AdRequest{});
 }
 
 void Scene1Manager::RequestBannerYandex() {
-    services::adNetwork(kYandex).requestBanner(adUnitIdBannerYandex);
+    // A flexible 320x50 banner at the bottom-left of the screen.
+    services::BannerLayout layout;
+    layout.width = kBannerWidth;
+    layout.height = kBannerHeight;
+    layout.flexible = true;
+    layout.position = services::BannerPosition::BottomLeft;
+    services::adNetwork(kYandex).requestBanner(adUnitIdBannerYandex, layout, services::AdRequest{});
 }
 
 void Scene1Manager::RequestRewardedAdGoogle() {
-    services::adNetwork(kGoogle).requestRewarded(adUnitIdRewardedGoogle);
+    services::adNetwork(kGoogle).requestRewarded(adUnitIdRewardedGoogle,
+                                                 services::AdRequest{{adKeywordRewardedGoogle}});
 }
 
 void Scene1Manager::RequestInterstitialGoogle() {
     spdlog::debug("Loading the interstitial ad.");
-    services::adNetwork(kGoogle).requestInterstitial(adUnitIdInterstitialGoogle);
+    services::adNetwork(kGoogle).requestInterstitial(adUnitIdInterstitialGoogle,
+                                                     services::AdRequest{{adKeywordInterstitialGoogle}});
 }
 
 // ---- the first two states ------------------------------------------------------------------------------

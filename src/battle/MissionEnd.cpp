@@ -133,6 +133,7 @@ void Scene1Manager::reflectMissionEnd(platform::TypeBuilder<Scene1Manager>& t) {
     t.op("ShowInterstitial", &Scene1Manager::ShowInterstitial);
     t.op("testShowInterstitial", &Scene1Manager::testShowInterstitial);
     t.op("giveMoneyForReawardedAd", &Scene1Manager::giveMoneyForReawardedAd);
+    t.op("giveMoneyForSharedLink", &Scene1Manager::giveMoneyForSharedLink);
     t.op("shareLinkToGameWithFriends", &Scene1Manager::shareLinkToGameWithFriends);
     t.op("RequestRewardedAdYandex", &Scene1Manager::RequestRewardedAdYandex);
     t.op("RequestInterstitialYandex", &Scene1Manager::RequestInterstitialYandex);
@@ -271,6 +272,11 @@ void Scene1Manager::testShowInterstitial() {
 // ---- money from adverts and sharing -----------------------------------------------------------------
 
 void Scene1Manager::giveMoneyForReawardedAd() {
+    // The panel was opened by a share: its promise holds in every state, the barrel searches too.
+    if (shareRewardWaiting) {
+        giveMoneyForSharedLink();
+        return;
+    }
     const bool m7Search = gameStatus == GameStatus::MISSION7_SEARCHING_BARRELS_Continue;
     const bool m2Search = gameStatus == GameStatus::MISSION2_SEARCHING_BARRELS_Continue;
     const auto renewYandexRewarded = [this] {
@@ -311,6 +317,18 @@ void Scene1Manager::giveMoneyForReawardedAd() {
         invoke(kRestartOperation, progression::kRestartAfterReward);
 }
 
+void Scene1Manager::giveMoneyForSharedLink() {
+    if (!shareRewardWaiting)
+        return; // nothing shared to pay for, or paid already
+    shareRewardWaiting = false;
+    // A share neither pauses the battle nor uses an advert: only the money changes.
+    addPlayerMoney(progression::kSharedLinkMoney);
+    // At a mission end the reward panel holds the reload back (an advert closed meanwhile waits
+    // for it): its button leads on to the next mission, as after an advert's reward.
+    if (gameStatus == GameStatus::MISSION_RELOADING && !isInvoking(kRestartOperation))
+        invoke(kRestartOperation, progression::kRestartAfterReward);
+}
+
 void Scene1Manager::shareLinkToGameWithFriends() {
     const progression::ShareTexts texts = progression::shareTexts(gameLanguage);
     services::ShareRequest request{std::string(texts.subject), std::string(texts.text),
@@ -334,6 +352,13 @@ void Scene1Manager::OnUserShareLinkToGameCallback(int result, const std::string&
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower != "shared")
         return;
+    // Once per visit, whichever control opened the sheet (the battle's share button, the shop's).
+    if (linkSharedThisVisit) {
+        spdlog::debug("DIRECTOR: the game was shared already during this visit: no second reward");
+        return;
+    }
+    linkSharedThisVisit = true;
+    shareRewardWaiting = true;
     setActive(button_ShareLinkToGame, false);
     setText(textShareLinkOrViewAd, std::string(progression::onlyAdvertQuestion(gameLanguage)));
     setActive(panelShowRewardedMoney, true);

@@ -61,6 +61,8 @@ void Scene1Manager::reflect(platform::TypeBuilder<Scene1Manager>& t) {
     t.field("adUnitIdBannerYandex", &Scene1Manager::adUnitIdBannerYandex);
     t.field("adUnitIdRewardedGoogle", &Scene1Manager::adUnitIdRewardedGoogle);
     t.field("adUnitIdInterstitialGoogle", &Scene1Manager::adUnitIdInterstitialGoogle);
+    t.field("adKeywordRewardedGoogle", &Scene1Manager::adKeywordRewardedGoogle);
+    t.field("adKeywordInterstitialGoogle", &Scene1Manager::adKeywordInterstitialGoogle);
     // Player and enemy units.
     t.field("PlayerCharecters", &Scene1Manager::PlayerCharecters);
     t.field("EnemyCharecters", &Scene1Manager::EnemyCharecters);

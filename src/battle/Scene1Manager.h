@@ -223,11 +223,17 @@ public:
     void ShowRewardedAd();
     void ShowInterstitial();
     void testShowInterstitial(); // the Yandex interstitial at once, loaded or not
-    // The reward panel's button: 50 money, or the barrel hint during a barrel search.
+    // The reward panel's button: 50 money, or the barrel hint during a barrel search. A panel shown
+    // for a share pays the share instead (giveMoneyForSharedLink), whatever the state.
     void giveMoneyForReawardedAd();
+    // The share's own reward: 50 money once per visit of the battle scene, in every state.
+    void giveMoneyForSharedLink();
     void shareLinkToGameWithFriends();
-    // The share sheet's answer; pays through the reward panel only when shared.
+    // The share sheet's answer; pays through the reward panel only when shared, and only for the
+    // visit's first share, whichever control opened the sheet.
     void OnUserShareLinkToGameCallback(int result, const std::string& shareTarget);
+    bool linkSharedThisVisit = false; // a share has been confirmed since the battle scene loaded
+    bool shareRewardWaiting = false;  // the reward panel shows for that share and has not paid yet
     // Every event of both networks comes here, by network name ("Yandex", "Google").
     void onAdvertEvent(const std::string& network, const services::AdEvent& event);
     // The operations of this block, added to the director's type by reflect.
@@ -304,6 +310,9 @@ public:
     std::string adUnitIdBannerYandex = services::buildConfig().adUnitIdBannerYandex;
     std::string adUnitIdRewardedGoogle = services::buildConfig().adUnitIdRewardedGoogle;
     std::string adUnitIdInterstitialGoogle = services::buildConfig().adUnitIdInterstitialGoogle;
+    // The keyword every Google request of that kind carries (configuration of the build too).
+    std::string adKeywordRewardedGoogle = services::buildConfig().rewardedKeyword;
+    std::string adKeywordInterstitialGoogle = services::buildConfig().interstitialKeyword;
 
     // ================================ scene references ================================
     // All set by the scene file; no code creates them. Empty when the scene leaves one out.

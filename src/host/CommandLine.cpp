@@ -162,7 +162,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     app.add_flag("--report-objects", o.reportObjects,
                  "The report lists the active objects with their positions");
     app.add_option("--ads", ads,
-                   "Advert simulator: fill, nofill, slow, fail-show or fail-load (default: fill)")
+                   "Advert simulator: fill, nofill, slow, fail-show, fail-load or click (default: fill)")
         ->type_name("PROFILE");
     app.add_flag("--version", version, "Print the version and exit");
 
@@ -264,7 +264,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             o.startState = state;
         }
         if (services::AdProfile profile{}; !services::parseAdProfile(ads, profile))
-            fail(fmt::format("--ads: unknown profile '{}' (fill, nofill, slow, fail-show, fail-load)", ads));
+            fail(fmt::format("--ads: unknown profile '{}' (fill, nofill, slow, fail-show, fail-load, click)",
+                             ads));
         o.ads = ads;
         if (o.duel && given("--state"))
             fail("--duel and --state both choose where the battle starts; give one");

@@ -36,7 +36,7 @@ struct Options {
     bool reportObjects = false;                   // the report lists the active objects too
     std::string startState;                       // tests: the director state to jump to after start-up
     bool duel = false;                            // tests: start the plane duel after start-up
-    std::string ads = "fill"; // advert simulator profile: fill, nofill, slow, fail-show, fail-load
+    std::string ads = "fill"; // advert simulator profile: fill, nofill, slow, fail-show, fail-load, click
 };
 
 enum class CommandAction { Run, Help, Version, Error };

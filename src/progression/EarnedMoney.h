@@ -9,6 +9,7 @@
 namespace progression {
 
 inline constexpr int kRewardedAdMoney = 50;        // paid by the reward panel's button
+inline constexpr int kSharedLinkMoney = 50;        // paid by the same panel for the visit's first share
 inline constexpr float kRestartAfterReward = 2.0f; // game seconds from that button to the reload
 inline constexpr float kBarrelHintSeconds = 3.0f;  // the hint camera shows a barrel this long
 

@@ -1,5 +1,7 @@
 #include "services/AdNetwork.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <map>
 #include <spdlog/spdlog.h>
 
@@ -57,14 +59,50 @@ std::string_view adEventTypeName(AdEventType type) {
     return "?";
 }
 
+std::string_view bannerPositionName(BannerPosition position) {
+    switch (position) {
+    case BannerPosition::TopLeft:
+        return "top-left";
+    case BannerPosition::TopCenter:
+        return "top-center";
+    case BannerPosition::TopRight:
+        return "top-right";
+    case BannerPosition::BottomLeft:
+        return "bottom-left";
+    case BannerPosition::BottomCenter:
+        return "bottom-center";
+    case BannerPosition::BottomRight:
+        return "bottom-right";
+    }
+    return "?";
+}
+
+std::string bannerLayoutText(const BannerLayout& layout) {
+    return fmt::format("{}{}x{} at {}", layout.flexible ? "flexible " : "", layout.width, layout.height,
+                       bannerPositionName(layout.position));
+}
+
+std::string keywordsText(const AdRequest& request) {
+    return request.keywords.empty() ? "none" : fmt::format("{}", fmt::join(request.keywords, ", "));
+}
+
+std::string requestText(const std::string& adUnitId, const AdRequest& request, const BannerLayout* layout) {
+    std::string text = "unit " + adUnitId;
+    if (!request.keywords.empty())
+        text += ", keywords " + keywordsText(request);
+    if (layout)
+        text += ", " + bannerLayoutText(*layout);
+    return text;
+}
+
 void LocalAdNetwork::initialize(std::function<void(const std::string& status)> done) {
     spdlog::info("ADS: {} initialised (local stand-in)", name());
     if (done)
         done("local stand-in ready");
 }
 
-void LocalAdNetwork::logRequest(AdKind kind, const std::string& adUnitId) const {
-    spdlog::info("ADS: {} {} requested (unit {})", name(), adKindName(kind), adUnitId);
+void LocalAdNetwork::logRequest(AdKind kind, const std::string& what) const {
+    spdlog::info("ADS: {} {} requested ({})", name(), adKindName(kind), what);
 }
 
 AdNetwork& adNetwork(std::string_view name) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 class Engine;
@@ -43,6 +44,27 @@ enum class AdEventType {
 };
 std::string_view adEventTypeName(AdEventType type);
 
+// What a request carries besides its ad unit: the keywords that target it (each Google request
+// carries the build's keyword for its kind; Yandex's default requests carry none).
+struct AdRequest {
+    std::vector<std::string> keywords;
+};
+
+// Where the banner stands on the screen, and how large it is.
+enum class BannerPosition { TopLeft, TopCenter, TopRight, BottomLeft, BottomCenter, BottomRight };
+std::string_view bannerPositionName(BannerPosition position); // "bottom-left", ...
+struct BannerLayout {
+    int width = 320;      // density-independent pixels
+    int height = 50;      // the same
+    bool flexible = true; // the network may fit the height to the screen
+    BannerPosition position = BannerPosition::BottomLeft;
+};
+std::string bannerLayoutText(const BannerLayout& layout); // "flexible 320x50 at bottom-left"
+std::string keywordsText(const AdRequest& request);       // "a, b" ("none" without keywords)
+// How a request is logged: "unit <id>", then ", keywords a, b" when it has some and the banner's
+// layout when one is given ("unit <id>, flexible 320x50 at bottom-left").
+std::string requestText(const std::string& adUnitId, const AdRequest& request, const BannerLayout* layout);
+
 struct AdEvent {
     AdKind kind = AdKind::Rewarded;
     AdEventType type = AdEventType::Loaded;
@@ -64,10 +86,12 @@ public:
     // Starts the network; `done` gets the status text on the main thread once it is ready (a
     // caller that can go away must check that it still exists when `done` runs).
     virtual void initialize(std::function<void(const std::string& status)> done) = 0;
-    // Replaces the advert of that kind by a new one for the unit and starts loading it.
-    virtual void requestRewarded(const std::string& adUnitId) = 0;
-    virtual void requestInterstitial(const std::string& adUnitId) = 0;
-    virtual void requestBanner(const std::string& adUnitId) = 0;
+    // Replaces the advert of that kind by a new one for the unit and starts loading it with the
+    // request; a banner also gets its size and place on the screen.
+    virtual void requestRewarded(const std::string& adUnitId, const AdRequest& request) = 0;
+    virtual void requestInterstitial(const std::string& adUnitId, const AdRequest& request) = 0;
+    virtual void requestBanner(const std::string& adUnitId, const BannerLayout& layout,
+                               const AdRequest& request) = 0;
     // Whether an advert of this kind exists (was requested and not destroyed). Yandex adverts exist
     // from their request on; Google adverts only once they have loaded.
     virtual bool exists(AdKind kind) const = 0;
@@ -90,18 +114,23 @@ class LocalAdNetwork : public AdNetwork {
 public:
     using AdNetwork::AdNetwork;
     void initialize(std::function<void(const std::string& status)> done) override;
-    void requestRewarded(const std::string& adUnitId) override { logRequest(AdKind::Rewarded, adUnitId); }
-    void requestInterstitial(const std::string& adUnitId) override {
-        logRequest(AdKind::Interstitial, adUnitId);
+    void requestRewarded(const std::string& adUnitId, const AdRequest& request) override {
+        logRequest(AdKind::Rewarded, requestText(adUnitId, request, nullptr));
     }
-    void requestBanner(const std::string& adUnitId) override { logRequest(AdKind::Banner, adUnitId); }
+    void requestInterstitial(const std::string& adUnitId, const AdRequest& request) override {
+        logRequest(AdKind::Interstitial, requestText(adUnitId, request, nullptr));
+    }
+    void requestBanner(const std::string& adUnitId, const BannerLayout& layout,
+                       const AdRequest& request) override {
+        logRequest(AdKind::Banner, requestText(adUnitId, request, &layout));
+    }
     bool exists(AdKind) const override { return false; }
     bool isLoaded(AdKind) const override { return false; }
     bool show(AdKind) override { return false; }
     void destroy(AdKind) override {}
 
 private:
-    void logRequest(AdKind kind, const std::string& adUnitId) const;
+    void logRequest(AdKind kind, const std::string& what) const;
 };
 
 // The network of this name; a LocalAdNetwork of that name until one is set.

@@ -60,13 +60,15 @@ std::string_view adProfileName(AdProfile profile) {
         return "fail-show";
     case AdProfile::FailLoad:
         return "fail-load";
+    case AdProfile::Click:
+        return "click";
     }
     return "?";
 }
 
 bool parseAdProfile(std::string_view text, AdProfile& out) {
-    for (AdProfile p :
-         {AdProfile::Fill, AdProfile::NoFill, AdProfile::Slow, AdProfile::FailShow, AdProfile::FailLoad})
+    for (AdProfile p : {AdProfile::Fill, AdProfile::NoFill, AdProfile::Slow, AdProfile::FailShow,
+                        AdProfile::FailLoad, AdProfile::Click})
         if (adProfileName(p) == text) {
             out = p;
             return true;
@@ -93,38 +95,37 @@ void AdSimulator::initialize(std::function<void(const std::string& status)> done
                         }});
 }
 
-void AdSimulator::request(AdKind kind, const std::string& adUnitId) {
+void AdSimulator::request(AdKind kind, const std::string& adUnitId, const AdRequest& adRequest) {
     Advert& a = slot(kind);
-    a = Advert{nextId_++, false, adUnitId};
-    spdlog::info("ADS: {} {} requested (unit {})", name(), adKindName(kind), adUnitId);
+    a = Advert{nextId_++, false, adUnitId, adRequest};
+    spdlog::info("ADS: {} {} requested ({})", name(), adKindName(kind),
+                 requestText(adUnitId, adRequest, kind == AdKind::Banner ? &bannerLayout_ : nullptr));
     const double delay =
         settings_.profile == AdProfile::Slow ? settings_.slowLoadSeconds : settings_.loadSeconds;
     const std::uint64_t id = a.id;
     const bool fills = settings_.profile != AdProfile::NoFill && settings_.profile != AdProfile::FailLoad;
     const std::string error = settings_.profile == AdProfile::NoFill ? kNoFillError : kLoadError;
-    pending_.push_back({now_ + delay, [this, kind, id, fills, error] {
-                            Advert& current = slot(kind);
-                            if (current.id != id)
-                                return; // destroyed or replaced while loading: nobody listens
-                            AdEvent e;
-                            e.kind = kind;
-                            if (fills) {
-                                current.loaded = true;
-                                e.type = AdEventType::Loaded;
-                                e.message = responseInfo(kind);
-                            } else {
-                                // A Google advert that fails to load never existed for the game.
-                                if (google())
-                                    current = Advert{};
-                                e.type = AdEventType::FailedToLoad;
-                                e.message = error;
-                            }
-                            // The banner's events are not the game's business.
-                            if (kind != AdKind::Banner)
-                                deliver(e);
-                        }});
-    std::stable_sort(pending_.begin(), pending_.end(),
-                     [](const Pending& x, const Pending& y) { return x.due < y.due; });
+    schedule(now_ + delay, [this, kind, id, fills, error] {
+        Advert& current = slot(kind);
+        if (current.id != id)
+            return; // destroyed or replaced while loading: nobody listens
+        AdEvent e;
+        e.kind = kind;
+        if (fills) {
+            current.loaded = true;
+            e.type = AdEventType::Loaded;
+            e.message = responseInfo(kind);
+        } else {
+            // A Google advert that fails to load never existed for the game.
+            if (google())
+                current = Advert{};
+            e.type = AdEventType::FailedToLoad;
+            e.message = error;
+        }
+        // The banner's events are not the game's business.
+        if (kind != AdKind::Banner)
+            deliver(e);
+    });
 }
 
 bool AdSimulator::exists(AdKind kind) const {
@@ -140,7 +141,8 @@ bool AdSimulator::isLoaded(AdKind kind) const {
 
 std::string AdSimulator::responseInfo(AdKind kind) const {
     const Advert& a = slot(kind);
-    return fmt::format("{{ network: {}, unit: {}, advert: {}, adapter: simulator }}", name(), a.unit, a.id);
+    return fmt::format("{{ network: {}, unit: {}, keywords: {}, advert: {}, adapter: simulator }}", name(),
+                       a.unit, keywordsText(a.request), a.id);
 }
 
 void AdSimulator::destroy(AdKind kind) {
@@ -206,6 +208,7 @@ void AdSimulator::buildCard(platform::Engine& engine) {
     platform::SceneObject& back =
         uiChild(scene, "AdvertCardBackground", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     back.addComponent<platform::Image>().color = glm::vec4(0.02f, 0.02f, 0.05f, 0.97f);
+    back.addComponent<platform::Button>().addListener([this] { clickCard(); });
     const bool rewarded = showing_.kind == AdKind::Rewarded;
     label(uiChild(scene, "AdvertCardNetwork", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 250}, {1600, 120}),
           fmt::format("{} {} advert", name(), rewarded ? "rewarded" : "interstitial"), 64);
@@ -266,6 +269,40 @@ void AdSimulator::closeCard() {
     deliverShowEvent(e);
 }
 
+void AdSimulator::schedule(double due, std::function<void()> run) {
+    pending_.push_back({due, std::move(run)});
+    std::stable_sort(pending_.begin(), pending_.end(),
+                     [](const Pending& x, const Pending& y) { return x.due < y.due; });
+}
+
+void AdSimulator::clickCard() {
+    if (!showing_.active || showing_.clicked)
+        return;
+    showing_.clicked = true;
+    const AdKind kind = showing_.kind;
+    spdlog::info("ADS: {} {} advert clicked", name(), adKindName(kind));
+    AdEvent e;
+    e.kind = kind;
+    e.type = AdEventType::Clicked;
+    deliverShowEvent(e);
+    if (google())
+        return;
+    // Yandex: the click opens the advertiser's page outside the game, and the viewer comes back.
+    e.type = AdEventType::LeftApplication;
+    e.message = responseInfo(kind);
+    deliverShowEvent(e);
+    const double sceneStart = showing_.sceneStart;
+    schedule(now_ + settings_.awayAfterClickSeconds, [this, kind, sceneStart] {
+        platform::Engine* engine = clock_ ? &clock_->engine() : nullptr;
+        if (!engine || engine->time().sceneStartTime != sceneStart)
+            return; // the scene that was left has gone meanwhile
+        AdEvent back;
+        back.kind = kind;
+        back.type = AdEventType::ReturnedToApplication;
+        deliverAdEvent(*engine, name(), back);
+    });
+}
+
 void AdSimulator::tick(platform::Engine& engine, double realDt) {
     (void)engine;
     now_ += realDt;
@@ -286,6 +323,9 @@ void AdSimulator::tick(platform::Engine& engine, double realDt) {
     const double watch = rewardedKind ? settings_.rewardedWatchSeconds : settings_.interstitialWatchSeconds;
     if (platform::Text* t = showing_.countdown.get())
         t->text = std::to_string(static_cast<int>(std::ceil(std::max(0.0, watch - showing_.elapsed))));
+    // The click profile's viewer clicks every advert half-way through.
+    if (settings_.profile == AdProfile::Click && showing_.elapsed + 1e-9 >= watch * 0.5)
+        clickCard();
     if (showing_.elapsed + 1e-9 < watch)
         return;
     if (!rewardedKind) {

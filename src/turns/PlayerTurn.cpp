@@ -138,6 +138,7 @@ void onPlanePicked(Scene1Manager& m) {
     setActive(m.panelInfoBottom, false);
     setActive(m.panelControl, true);
     setActive(m.sliderRotate, true);
+    setActive(m.shturval, true); // hidden with the thrust at 120; each turn shows it again
     setActive(m.sliderMove, false);
     setActive(m.buttonBombThrower, true);
     setActive(m.buttonBulletsShoot, true);

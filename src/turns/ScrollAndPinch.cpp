@@ -58,6 +58,15 @@ void ScrollAndPinch::reflect(platform::TypeBuilder<ScrollAndPinch>& t) {
 }
 
 void ScrollAndPinch::awake() {
+    refreshPanelRect();
+}
+
+void ScrollAndPinch::refreshPanelRect() {
+    const glm::ivec2 screen(engine().screenWidth(), engine().screenHeight());
+    if (screen == rectScreen_ && myPanelLR == rectPanel_)
+        return;
+    rectScreen_ = screen;
+    rectPanel_ = myPanelLR;
     if (myPanelLR)
         if (auto* rect = myPanelLR->getComponent<platform::UiRect>())
             rectTransformLR = rect->screenRect();
@@ -124,6 +133,7 @@ void ScrollAndPinch::update() {
         Plane.distance = -glm::dot(Plane.normal, transform().position());
 
         const platform::Touch& first = in.touch(0);
+        refreshPanelRect(); // the panel moves on screen when the window changes size
         if (rectTransformLR.contains(first.position) && myPanelLR && myPanelLR->activeInHierarchy())
             return;
         const glm::vec3 delta = PlanePositionDelta(first);

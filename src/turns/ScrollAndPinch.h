@@ -39,7 +39,8 @@ public:
     float mouseTwistDegrees = 0.25f;                // degrees of twist per pixel of right-button drag
 
     GroundPlane Plane;                    // refreshed from this object's transform whenever a finger is down
-    platform::ScreenRect rectTransformLR; // myPanelLR's rectangle, taken when created
+    platform::ScreenRect rectTransformLR; // myPanelLR's rectangle, taken when created and again
+                                          // whenever the screen changes size (resize, full screen)
 
     // The ground point under a screen point, or zero when the ray misses the plane.
     glm::vec3 PlanePosition(glm::vec2 screenPos) const;
@@ -57,8 +58,13 @@ private:
     void zoomTowards(const glm::vec3& anchor, float zoom);
     void twistAbout(const glm::vec3& pivot, float degrees);
     void mouseControls();
+    // Takes myPanelLR's rectangle afresh when the screen is not the size it was taken at (or the
+    // panel is another).
+    void refreshPanelRect();
 
     glm::vec2 lastMouse_{0.0f}; // pixels, where the right-button drag was at the last frame
+    glm::ivec2 rectScreen_{0};  // pixels, the screen size rectTransformLR was taken at
+    platform::Ref<platform::SceneObject> rectPanel_; // the panel it was taken from
 };
 
 } // namespace turns

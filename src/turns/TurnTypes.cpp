@@ -11,6 +11,7 @@
 #include "turns/PlayerWeapons.h"
 #include "turns/RocketPlaneLaunch.h"
 #include "turns/ScrollAndPinch.h"
+#include "turns/ShturvalRotate.h"
 #include "turns/TrailCollisions.h"
 
 namespace turns {
@@ -28,6 +29,7 @@ void registerTurnTypes() {
     registry.add<Bullet>();
     registry.add<RocketPlaneLaunch>();
     registry.add<TrailCollisions>();
+    registry.add<ShturvalRotate>();
     registerPlayerTurnHandlers();
     registerCrashHandlers();
     registerEnemyAIHandlers();

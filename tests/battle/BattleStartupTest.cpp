@@ -194,14 +194,16 @@ TEST(BattleStartupTest, LanguagePicksTheAdvertNetwork) {
     const std::vector<std::string> yandex = {
         "ADS: Yandex rewarded requested (unit demo-rewarded-yandex)",
         "ADS: Yandex interstitial requested (unit demo-interstitial-yandex)",
-        "ADS: Yandex banner requested (unit demo-banner-yandex)",
+        "ADS: Yandex banner requested (unit demo-banner-yandex, flexible 320x50 at bottom-left)",
     };
+    // Google's requests carry the build's keywords.
     const std::vector<std::string> google = {
         "ADS: Google initialised (local stand-in)",
         "GOOGLE_ADS initialized successfuly: local stand-in ready",
-        "ADS: Google rewarded requested (unit ca-app-pub-3940256099942544/5224354917)",
-        "ADS: Google interstitial requested (unit ca-app-pub-3940256099942544/1033173712)",
-        "ADS: Yandex banner requested (unit demo-banner-yandex)",
+        "ADS: Google rewarded requested (unit ca-app-pub-3940256099942544/5224354917, keywords air war game)",
+        "ADS: Google interstitial requested (unit ca-app-pub-3940256099942544/1033173712, keywords air war "
+        "game)",
+        "ADS: Yandex banner requested (unit demo-banner-yandex, flexible 320x50 at bottom-left)",
     };
     struct Case {
         const char* systemLanguage;

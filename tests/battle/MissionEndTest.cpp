@@ -6,8 +6,12 @@
 #include "frontend/AudioManager.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Button.h"
 #include "services/AdSimulator.h"
+#include "services/BuildConfig.h"
 #include "services/ShareSheet.h"
 #include "support/Level1Battle.h"
 #include "support/TestWorld.h"
@@ -16,6 +20,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 using battle::GameStatus;
 using battle::Scene1Manager;
@@ -35,6 +40,7 @@ struct EndOfMission {
             s.loadSeconds = 0.1;
             s.rewardedWatchSeconds = 1.0;
             s.rewardMomentSeconds = 0.5;
+            s.awayAfterClickSeconds = 0.2;
             services::installAdSimulator(*world.engine, s);
         }
         director = testing_support::startLevel1(world);
@@ -281,7 +287,108 @@ TEST(MissionEndTest, BonusPanelShowsTheMissionsPictureAndText) {
     }
 }
 
-TEST(MissionEndTest, SharingPaysOnceThroughTheRewardPanel) {
+// Missions 1 and 5 start with the intro music; a failure must be heard: the failure track plays, and
+// a completion has its own track too.
+TEST(MissionEndTest, FailureChangesTheIntroMusicToItsOwnTrack) {
+    for (int mission : {1, 5}) {
+        SCOPED_TRACE(mission);
+        EndOfMission m("en", mission, std::nullopt);
+        ASSERT_TRUE(m.director);
+        const std::vector<std::string>& music = m.director->music;
+        ASSERT_GE(music.size(), 4u);
+        const std::string intro = music[1], completed = music[2], failed = music[3];
+        EXPECT_NE(completed, intro);
+        EXPECT_NE(failed, intro);
+        EXPECT_NE(failed, completed);
+        for (const std::string& clip : {intro, completed, failed})
+            EXPECT_TRUE(m.world.engine->audio().clip(clip)) << clip << " cannot be played";
+        auto* player = m.director->object().getComponent<platform::AudioSource>();
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->clip, intro);
+        m.director->gameStatus = GameStatus::MISSION_UNIVERSAL_FAILED_Begin;
+        m.world.steps(2);
+        EXPECT_EQ(player->clip, failed);
+        EXPECT_TRUE(player->isPlaying());
+    }
+}
+
+// Presses a control of the scene by its name, as a tap on it would.
+void press(testing_support::TestWorld& world, const char* name) {
+    platform::Ref<platform::SceneObject> o = world.scene().findIncludingInactive(name);
+    ASSERT_TRUE(o) << name;
+    auto* button = o->getComponent<platform::Button>();
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
+}
+
+TEST(MissionEndTest, SharingPaysFiftyOncePerVisitInEveryStateByEveryWayIn) {
+    struct Case {
+        int mission;
+        GameStatus state; // where the battle is when the player shares
+        bool inShop;      // the share is made from the shop's panel for too little money
+    };
+    for (const Case& c : {Case{1, GameStatus::PLAYER_CHOOSING_PLANE_Continue, false},
+                          Case{1, GameStatus::PLAYER_CHOOSING_PLANE_Continue, true},
+                          Case{2, GameStatus::MISSION2_SEARCHING_BARRELS_Continue, false},
+                          Case{2, GameStatus::MISSION2_SEARCHING_BARRELS_Continue, true},
+                          Case{2, GameStatus::MISSION7_SEARCHING_BARRELS_Continue, false}}) {
+        SCOPED_TRACE(std::string(battle::gameStatusName(c.state)) + (c.inShop ? " from the shop" : ""));
+        EndOfMission m("ru", c.mission, std::nullopt);
+        ASSERT_TRUE(m.director);
+        m.director->gameStatus = c.state;
+        if (c.inShop) {
+            m.director->goToShop();
+            m.world.steps(2);
+            ASSERT_EQ(m.director->gameStatus, GameStatus::GO_TO_SHOP_Continue);
+        }
+        const int moneyBefore = m.director->inventoryPlayerMoney;
+        const char* share = c.inShop ? "buttonNoMoneyShare" : "button_ShareLinkToGame";
+        press(m.world, share);
+        EXPECT_TRUE(m.world.log.contains("User Share link to Game result: Shared, selected app: headless"));
+        EXPECT_FALSE(m.director->button_ShareLinkToGame->object().activeSelf());
+        EXPECT_EQ(m.director->textShareLinkOrViewAd->text, "Хотите заработать финансы, посмотрев рекламу?");
+        ASSERT_TRUE(m.director->panelShowRewardedMoney->activeSelf());
+        press(m.world, "buttonRewardedMoneyTake");
+        EXPECT_FALSE(m.director->panelShowRewardedMoney->activeSelf());
+        EXPECT_EQ(m.director->inventoryPlayerMoney, moneyBefore + 50);
+        EXPECT_EQ(m.world.store().getInt("playerMoney"), moneyBefore + 50);
+        // The share is no barrel hint: the hint camera stays where it was.
+        EXPECT_FALSE(m.world.engine->isInvoking(*m.director, "switchToVcam_Free_Camera"));
+
+        // Every other way in, again and again: no second reward panel, no more money.
+        for (int i = 0; i < 3; ++i) {
+            press(m.world, "buttonNoMoneyShare");
+            m.director->shareLinkToGameWithFriends();
+            EXPECT_FALSE(m.director->panelShowRewardedMoney->activeSelf());
+        }
+        EXPECT_EQ(m.director->inventoryPlayerMoney, moneyBefore + 50);
+        EXPECT_EQ(m.director->gameStatus, c.inShop ? GameStatus::GO_TO_SHOP_Continue : c.state);
+    }
+}
+
+// A share at a mission end: its reward panel holds the reload back until its button, as an
+// advert's does, and then the next mission follows.
+TEST(MissionEndTest, AShareAtTheMissionEndPaysAndThenTheSceneReloads) {
+    EndOfMission m("en", 1);
+    ASSERT_TRUE(m.director);
+    m.failAndConfirm(); // 210, the mission-end advert on screen
+    ASSERT_TRUE(m.cardShown());
+    const int moneyBefore = m.director->inventoryPlayerMoney;
+    press(m.world, "button_ShareLinkToGame");
+    ASSERT_TRUE(m.director->panelShowRewardedMoney->activeSelf());
+    m.closeAdvertEarly(services::kGoogle);
+    m.world.run(3.0);
+    ASSERT_FALSE(m.reloaded()) << "the reward panel waits for its button";
+    press(m.world, "buttonRewardedMoneyTake");
+    EXPECT_EQ(m.world.store().getInt("playerMoney"), moneyBefore + 50);
+    m.world.run(1.9);
+    EXPECT_FALSE(m.reloaded());
+    m.world.run(0.3);
+    EXPECT_TRUE(m.reloaded());
+}
+
+// The share button goes after a confirmed share; the question written in its place stays on screen.
+TEST(MissionEndTest, AConfirmedShareKeepsTheNewQuestionOnScreen) {
     EndOfMission m("ru", 1, std::nullopt);
     ASSERT_TRUE(m.director);
     // The choice is on screen: the shop with its panel for too little money.
@@ -296,14 +403,64 @@ TEST(MissionEndTest, SharingPaysOnceThroughTheRewardPanel) {
     EXPECT_TRUE(m.director->textShareLinkOrViewAd->object().activeInHierarchy())
         << "the new question stays on screen when the share button goes";
     EXPECT_TRUE(m.director->panelShowRewardedMoney->activeSelf());
-    // A share the sheet does not confirm pays nothing and keeps the button.
-    m.director->panelShowRewardedMoney->setActive(false);
-    m.director->button_ShareLinkToGame->object().setActive(true);
+}
+
+TEST(MissionEndTest, AShareTheSheetDoesNotConfirmPaysNothingAndKeepsTheButton) {
+    EndOfMission m("ru", 1, std::nullopt);
+    ASSERT_TRUE(m.director);
     for (services::ShareResult r : {services::ShareResult::NotShared, services::ShareResult::Undetermined}) {
         m.director->OnUserShareLinkToGameCallback(static_cast<int>(r), "");
         EXPECT_TRUE(m.director->button_ShareLinkToGame->object().activeSelf());
         EXPECT_FALSE(m.director->panelShowRewardedMoney->activeSelf());
     }
+    // Still one reward to earn: the first confirmed share pays.
+    const int moneyBefore = m.director->inventoryPlayerMoney;
+    m.director->OnUserShareLinkToGameCallback(static_cast<int>(services::ShareResult::Shared), "mail");
+    m.director->giveMoneyForReawardedAd();
+    EXPECT_EQ(m.director->inventoryPlayerMoney, moneyBefore + 50);
+}
+
+TEST(MissionEndTest, AdvertRequestsCarryTheBuildsKeywordsAndTheBannersPlace) {
+    for (const char* language : {"en", "ru"}) {
+        SCOPED_TRACE(language);
+        EndOfMission m(language, 1);
+        ASSERT_TRUE(m.director);
+        const services::AdSimulator& google = *services::adSimulator(services::kGoogle);
+        const services::AdSimulator& yandex = *services::adSimulator(services::kYandex);
+        if (std::string(language) == "en") {
+            EXPECT_EQ(google.lastRequest(services::AdKind::Rewarded).keywords,
+                      std::vector<std::string>{services::buildConfig().rewardedKeyword});
+            EXPECT_EQ(google.lastRequest(services::AdKind::Interstitial).keywords,
+                      std::vector<std::string>{services::buildConfig().interstitialKeyword});
+        } else {
+            EXPECT_TRUE(yandex.lastRequest(services::AdKind::Rewarded).keywords.empty());
+        }
+        EXPECT_EQ(services::bannerLayoutText(yandex.bannerLayout()), "flexible 320x50 at bottom-left");
+    }
+}
+
+TEST(MissionEndTest, ClickedAdvertsRunTheirHandlersAndTheReturnResumesTheBattle) {
+    const auto registryEnabled = [] { return frontend::AudioManager::instance()->enabled(); };
+    {
+        EndOfMission m("en", 1, AdProfile::Click);
+        ASSERT_TRUE(m.director);
+        ASSERT_TRUE((m.director->ShowRewardedAd(), m.cardShown()));
+        m.world.run(0.6); // the viewer clicks half-way through the 1 s countdown
+        EXPECT_TRUE(m.world.log.contains("Rewarded ad was clicked."));
+    }
+    EndOfMission m("ru", 1, AdProfile::Click);
+    ASSERT_TRUE(m.director);
+    m.director->gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_Continue;
+    ASSERT_TRUE((m.director->ShowRewardedAd(), m.cardShown()));
+    m.director->pauseGame(); // as the battle may be while the advert shows
+    m.world.run(0.6);
+    EXPECT_TRUE(m.world.log.contains("YANDEX AD: RewardedAdYandex_OnLeftApplication invoked, EventArgs: "));
+    EXPECT_FALSE(m.world.log.contains("YANDEX AD: OnReturnedToApplication invoked"));
+    EXPECT_FALSE(registryEnabled());
+    m.world.run(0.2); // back from the advertiser's page 0.2 s later, before the reward
+    EXPECT_TRUE(m.world.log.contains("YANDEX AD: OnReturnedToApplication invoked"));
+    EXPECT_FALSE(m.world.log.contains("YANDEX AD: OnRewarded invoked"));
+    EXPECT_TRUE(registryEnabled());
 }
 
 TEST(MissionEndTest, LevelMenuFreezesTheGameAndRestartReloads) {

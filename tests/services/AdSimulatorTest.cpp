@@ -3,10 +3,13 @@
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
+#include "platform/ui/Button.h"
 #include "services/AdNetwork.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -62,7 +65,7 @@ TEST(AdSimulatorTest, LoadOutcomeFollowsTheProfile) {
         SCOPED_TRACE(std::string(services::adProfileName(c.profile)));
         Simulated sim(c.profile);
         for (const char* name : {services::kYandex, services::kGoogle}) {
-            sim.net(name).requestRewarded("unit-r");
+            sim.net(name).requestRewarded("unit-r", {});
             // A Yandex advert exists from its request on, a Google one only once it has loaded.
             EXPECT_EQ(sim.net(name).exists(AdKind::Rewarded), std::string(name) == services::kYandex);
             EXPECT_FALSE(sim.net(name).isLoaded(AdKind::Rewarded));
@@ -81,7 +84,7 @@ TEST(AdSimulatorTest, LoadOutcomeFollowsTheProfile) {
 
 TEST(AdSimulatorTest, WatchedAdvertRewardsBeforeItClosesOnRealTime) {
     Simulated sim(AdProfile::Fill);
-    sim.net(services::kYandex).requestRewarded("unit-r");
+    sim.net(services::kYandex).requestRewarded("unit-r", {});
     sim.world.run(1.0);
     sim.events.clear();
     ASSERT_TRUE(sim.net(services::kYandex).show(AdKind::Rewarded));
@@ -105,7 +108,7 @@ TEST(AdSimulatorTest, ClosedEarlyReportsOnlyTheClose) {
     for (const char* name : {services::kYandex, services::kGoogle}) {
         SCOPED_TRACE(name);
         Simulated sim(AdProfile::Fill);
-        sim.net(name).requestRewarded("unit-r");
+        sim.net(name).requestRewarded("unit-r", {});
         sim.world.run(1.0);
         ASSERT_TRUE(sim.net(name).show(AdKind::Rewarded));
         sim.world.run(0.5);
@@ -120,7 +123,7 @@ TEST(AdSimulatorTest, ClosedEarlyReportsOnlyTheClose) {
 
 TEST(AdSimulatorTest, FailShowReportsTheFailureWithoutACard) {
     Simulated sim(AdProfile::FailShow);
-    sim.net(services::kGoogle).requestInterstitial("unit-i");
+    sim.net(services::kGoogle).requestInterstitial("unit-i", {});
     sim.world.run(1.0);
     sim.events.clear();
     EXPECT_TRUE(sim.net(services::kGoogle).show(AdKind::Interstitial));
@@ -131,7 +134,7 @@ TEST(AdSimulatorTest, FailShowReportsTheFailureWithoutACard) {
 
 TEST(AdSimulatorTest, DestroyedWhileLoadingReportsNothing) {
     Simulated sim(AdProfile::Fill);
-    sim.net(services::kYandex).requestInterstitial("unit-i");
+    sim.net(services::kYandex).requestInterstitial("unit-i", {});
     sim.net(services::kYandex).destroy(AdKind::Interstitial);
     EXPECT_FALSE(sim.net(services::kYandex).exists(AdKind::Interstitial));
     sim.world.run(1.0);
@@ -151,3 +154,87 @@ TEST(AdSimulatorTest, ProfilesParseByName) {
 }
 
 } // namespace
+
+TEST(AdSimulatorTest, ClickProfileReportsTheClickAndYandexViewerLeavesAndComesBack) {
+    struct Case {
+        const char* network;
+        AdKind kind;
+        std::vector<std::string> afterClick; // the events the click sends, in order
+    };
+    for (const Case& c : {Case{services::kYandex,
+                               AdKind::Rewarded,
+                               {"Yandex rewarded clicked", "Yandex rewarded left application",
+                                "Yandex rewarded returned to application"}},
+                          Case{services::kYandex,
+                               AdKind::Interstitial,
+                               {"Yandex interstitial clicked", "Yandex interstitial left application",
+                                "Yandex interstitial returned to application"}},
+                          Case{services::kGoogle, AdKind::Rewarded, {"Google rewarded clicked"}},
+                          Case{services::kGoogle, AdKind::Interstitial, {"Google interstitial clicked"}}}) {
+        SCOPED_TRACE(std::string(c.network) + " " + std::string(services::adKindName(c.kind)));
+        Simulated sim(AdProfile::Click);
+        if (c.kind == AdKind::Rewarded)
+            sim.net(c.network).requestRewarded("unit-r", {});
+        else
+            sim.net(c.network).requestInterstitial("unit-i", {});
+        sim.world.run(1.0);
+        ASSERT_TRUE(sim.net(c.network).show(c.kind));
+        sim.events.clear();
+        // Half-way through the countdown (2 s rewarded, 1 s interstitial) the viewer clicks; the
+        // Yandex viewer is back 1 s later.
+        const double watch = c.kind == AdKind::Rewarded ? 2.0 : 1.0;
+        sim.world.run(watch * 0.5 - 0.1);
+        EXPECT_TRUE(sim.events.empty());
+        sim.world.run(0.2);
+        ASSERT_FALSE(sim.events.empty());
+        EXPECT_EQ(sim.events.front(), c.afterClick.front());
+        sim.world.run(3.0);
+        std::vector<std::string> clickEvents;
+        for (const std::string& e : sim.events)
+            if (e.find("click") != std::string::npos || e.find("application") != std::string::npos)
+                clickEvents.push_back(e);
+        EXPECT_EQ(clickEvents, c.afterClick);
+        const std::string dismissed =
+            std::string(c.network) + " " + std::string(services::adKindName(c.kind)) + " dismissed";
+        EXPECT_NE(std::find(sim.events.begin(), sim.events.end(), dismissed), sim.events.end());
+    }
+}
+
+TEST(AdSimulatorTest, ACardClickCountsOnceAndOnlyWhileTheCardShows) {
+    Simulated sim(AdProfile::Fill);
+    sim.net(services::kGoogle).requestRewarded("unit-r", {});
+    sim.world.run(1.0);
+    services::adSimulator(services::kGoogle)->clickCard(); // nothing on screen
+    ASSERT_TRUE(sim.net(services::kGoogle).show(AdKind::Rewarded));
+    sim.events.clear();
+    auto body = sim.world.scene().find(services::kAdvertCardBodyName);
+    ASSERT_TRUE(body);
+    auto* button = body->getComponent<platform::Button>();
+    ASSERT_NE(button, nullptr);
+    button->click();
+    button->click();
+    EXPECT_EQ(sim.events, std::vector<std::string>{"Google rewarded clicked"});
+}
+
+TEST(AdSimulatorTest, RequestsKeepTheirKeywordsAndTheBannerItsLayout) {
+    Simulated sim(AdProfile::Fill);
+    services::AdNetwork& google = sim.net(services::kGoogle);
+    google.requestRewarded("unit-r", services::AdRequest{{"air war game"}});
+    google.requestInterstitial("unit-i", services::AdRequest{{"planes", "turns"}});
+    services::BannerLayout layout;
+    layout.width = 468;
+    layout.height = 60;
+    layout.flexible = false;
+    layout.position = services::BannerPosition::TopRight;
+    sim.net(services::kYandex).requestBanner("unit-b", layout, {});
+    const services::AdSimulator& g = *services::adSimulator(services::kGoogle);
+    EXPECT_EQ(g.lastRequest(AdKind::Rewarded).keywords, std::vector<std::string>{"air war game"});
+    EXPECT_EQ(g.lastRequest(AdKind::Interstitial).keywords, (std::vector<std::string>{"planes", "turns"}));
+    const services::BannerLayout& banner = services::adSimulator(services::kYandex)->bannerLayout();
+    EXPECT_EQ(services::bannerLayoutText(banner), "468x60 at top-right");
+    EXPECT_TRUE(
+        sim.world.log.contains("ADS: Google interstitial requested (unit unit-i, keywords planes, turns)"));
+    EXPECT_TRUE(sim.world.log.contains("ADS: Yandex banner requested (unit unit-b, 468x60 at top-right)"));
+    sim.world.run(1.0);
+    EXPECT_NE(google.responseInfo(AdKind::Rewarded).find("keywords: air war game"), std::string::npos);
+}

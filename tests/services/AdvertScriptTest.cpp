@@ -52,7 +52,7 @@ TEST(AdvertScriptTest, CloseClicksTheCardsCloseControl) {
         EXPECT_NE(error.find("ads.jsonl:1: no advert on screen to close"), std::string::npos) << error;
     }
     error.clear();
-    services::adNetwork(services::kYandex).requestRewarded("unit");
+    services::adNetwork(services::kYandex).requestRewarded("unit", {});
     world.run(0.5);
     ASSERT_TRUE(services::adNetwork(services::kYandex).show(services::AdKind::Rewarded));
     for (int i = 0; i < 5 && error.empty(); ++i) {

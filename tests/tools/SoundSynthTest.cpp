@@ -128,6 +128,8 @@ const std::vector<Expected>& expectedSounds() {
         {"zatvor", 0.05, 0.2, Kind::OneShot},
         {"musicMenu", 16.0, 24.0, Kind::Music},
         {"musicBattle", 16.0, 24.0, Kind::Music},
+        {"musicCompleted", 16.0, 24.0, Kind::Music},
+        {"musicFailed", 16.0, 24.0, Kind::Music},
     };
     return sounds;
 }

@@ -2,7 +2,9 @@
 // the plane components with a made-up other object, so each rule is tested by the name it reads.
 
 #include "battle/Scene1Manager.h"
+#include "platform/camera/Camera.h"
 #include "platform/camera/CameraSystem.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/effects/ParticleEffect.h"
 #include "platform/physics/Physics.h"
 #include "support/Level1Battle.h"
@@ -149,6 +151,39 @@ TEST_F(Contacts, RocketHitOnAnEnemyPaysOnceAndItsGroundContactOnlyAfterAHit) {
     touch(e, "Terrain");
     EXPECT_TRUE(e.isCollisionTrigger_Ground);
     EXPECT_TRUE(e.stopPropeller);
+}
+
+// A rocket kill is watched from the plane's own kill camera, which follows the wreck to the ground,
+// for every enemy plane of every mission.
+TEST_F(Contacts, EveryEnemyPlaneIsWatchedFallingFromItsKillCamera) {
+    std::vector<turns::EnemyPlaneManager*> enemies =
+        world.scene().findObjectsOfType<turns::EnemyPlaneManager>(true);
+    ASSERT_GE(enemies.size(), 18u) << "missions 5, 6, 8 and 10";
+    for (turns::EnemyPlaneManager* e : enemies) {
+        SCOPED_TRACE(e->object().name());
+        ASSERT_TRUE(e->vCam) << "no kill camera";
+        EXPECT_NE(e->vCam->object().name(), "VCamFollowRocket");
+    }
+    Ref<SceneObject> enemy = world.scene().find("M5enemyPlane2");
+    ASSERT_TRUE(enemy);
+    auto& e = *enemy->getComponent<turns::EnemyPlaneManager>();
+    // The player's plane flew into the enemy's trail and waits, paused, while the rocket flies.
+    director->rb = plane1->getComponent<platform::Rigidbody>();
+    director->playerPlaneIsPaused = true;
+    touch(e, "RocketRed1(Clone)");
+    ASSERT_TRUE(e.planeIsCrashed);
+    world.run(1.0);
+    const Ref<platform::VirtualCamera> live = world.engine->cameras().liveCamera();
+    ASSERT_EQ(live, e.vCam) << world.engine->cameras().liveCameraName();
+    EXPECT_EQ(live->follow, enemy);
+    EXPECT_EQ(live->lookAt, enemy);
+    // The wreck has fallen but is still in the middle of the picture.
+    const glm::vec3 seen =
+        world.engine->cameras().mainCamera()->worldToScreenPoint(enemy->transform().position());
+    EXPECT_LT(enemy->transform().position().y, director->playerPlanesAirHeight - 1.0f);
+    EXPECT_NEAR(seen.x, world.engine->screenWidth() * 0.5f, world.engine->screenWidth() * 0.2f);
+    EXPECT_NEAR(seen.y, world.engine->screenHeight() * 0.5f, world.engine->screenHeight() * 0.2f);
+    EXPECT_GT(seen.z, 0.0f) << "in front of the camera";
 }
 
 TEST_F(Contacts, PauseRemembersAndUnpauseRestoresTheLastPause) {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,35 @@ TEST_F(PlayerTurn, TapTurnAndFlyLeaveATrailBoxAsLongAsTheFlight) {
     EXPECT_EQ(trail.size.x, 3.0f);
     EXPECT_EQ(trail.size.y, 10.0f);
     EXPECT_NEAR(trail.center.z, -logged / 2, 1e-3f * logged);
+}
+
+// The steering wheel shows with the rotation slider at every turn, not only the first, and turns
+// with the slider: clockwise for a turn to the right.
+TEST_F(PlayerTurn, TheWheelShowsAtEveryTurnAndTurnsWithTheRotationSlider) {
+    ASSERT_TRUE(director->shturval);
+    const auto wheelDegrees = [&] {
+        const glm::vec3 right = director->shturval->transform().rotation() * glm::vec3(1, 0, 0);
+        return glm::degrees(std::atan2(right.y, right.x)); // counter-clockwise on screen
+    };
+    for (const int value : {60, -45}) {
+        SCOPED_TRACE(value);
+        const std::string events =
+            R"({"after": "PLAYER_CHOOSING_PLANE_Continue", "tap": "PlayerPlane1"}
+{"after": "PLAYER_SLIDERROTATE_MOVE_Begin", "slider": "sliderRotate", "value": )" +
+            std::to_string(value) + R"(}
+{"after": "PLAYER_SLIDERMOVE_MOVE_Begin", "slider": "sliderMove", "value": 20})";
+        startTurn(events.c_str());
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(runUntil(GameStatus::PLAYER_SLIDERROTATE_MOVE_Begin, 10, &script));
+        frames(1);
+        EXPECT_TRUE(director->shturval->activeInHierarchy());
+        EXPECT_NEAR(wheelDegrees(), 0.0f, 1e-3f);
+        ASSERT_TRUE(runUntil(GameStatus::PLAYER_PLANE_ROTATE_Continue, 10, &script));
+        frames(1);
+        EXPECT_NEAR(wheelDegrees(), static_cast<float>(-value), 1e-2f);
+        ASSERT_TRUE(runUntil(GameStatus::ENEMY_CHOOSING_AI_Begin, 30, &script));
+        EXPECT_FALSE(director->shturval->activeSelf()); // hidden with the thrust
+    }
 }
 
 // The weapon buttons stand beside the control panel: a bomb dropped while the thrust slider waits

@@ -5,6 +5,8 @@
 #include "platform/camera/Camera.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiRect.h"
 #include "support/TestWorld.h"
 #include "turns/TurnTypes.h"
 
@@ -59,6 +61,33 @@ TEST_F(ScrollAndPinchBounds, APanCrossingABorderIsDroppedWhole) {
     vcam->transform().setPosition({49, 100, 0});
     drag(centre, centre + glm::vec2(-40, 0));
     EXPECT_FLOAT_EQ(camAt().x, 49.0f) << "the pan would end past x = 50";
+}
+
+// After a resize or full screen the control panel stands elsewhere on screen: a drag that starts
+// on it must still move nothing, and one that starts where it stood before pans again.
+TEST_F(ScrollAndPinchBounds, TheControlPanelBlocksPansWhereItStandsAfterTheScreenChangesSize) {
+    auto& canvas = w.scene().createObject("Canvas");
+    canvas.addComponent<platform::Canvas>();
+    auto& panel = w.scene().createObject("panelControl", &canvas.transform());
+    auto& rect = panel.addComponent<platform::UiRect>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = glm::vec2(1, 0); // the bottom-right corner
+    rect.sizeDelta = {520, 460};
+    control->myPanelLR = &panel;
+    w.run(0.05);
+    const platform::ScreenRect before = rect.screenRect();
+    w.engine->setScreenSize(1920, 1080);
+    w.run(0.05);
+    const platform::ScreenRect after = rect.screenRect();
+    const glm::vec2 onlyNow(after.x + 10, after.y + after.h - 10); // the panel's top-left, now
+    const glm::vec2 onlyBefore(before.x + 10, before.y + before.h - 10);
+    ASSERT_TRUE(after.contains(onlyNow) && !before.contains(onlyNow));
+    ASSERT_TRUE(before.contains(onlyBefore) && !after.contains(onlyBefore));
+
+    // Drags to the right that stay on the panel (or on where it was).
+    drag(onlyNow, onlyNow + glm::vec2(40, 0));
+    EXPECT_FLOAT_EQ(camAt().x, 0.0f) << "a drag on the panel pans";
+    drag(onlyBefore, onlyBefore + glm::vec2(40, 0));
+    EXPECT_LT(camAt().x, -0.5f) << "where the panel was is open ground now";
 }
 
 } // namespace

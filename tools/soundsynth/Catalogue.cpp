@@ -30,6 +30,8 @@ const std::vector<Recipe>& catalogue() {
         {"zatvor", zatvor, false, 0.0002, 0.01},
         {"musicMenu", musicMenu, true, 0, 0},
         {"musicBattle", musicBattle, true, 0, 0},
+        {"musicCompleted", musicCompleted, true, 0, 0},
+        {"musicFailed", musicFailed, true, 0, 0},
     };
     return recipes;
 }

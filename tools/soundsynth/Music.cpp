@@ -372,4 +372,75 @@ Buffer musicBattle() {
     return mix;
 }
 
+// Mission completed: a bright fanfare in C major at 116 bpm; lead over held chords, bass, timpani.
+Buffer musicCompleted() {
+    const double beat = 60.0 / 116.0;
+    Buffer mix(static_cast<std::size_t>(beatSamples(32, beat)));
+    Rng rng(5301);
+    const std::vector<Note> melody = {
+        {0, .5, 67, .8},  {.5, .5, 67, .7},    {1, .5, 67, .75}, {1.5, .5, 72, .85},  {2, 2, 76, .9},   // C
+        {4, .5, 74, .8},  {4.5, .5, 72, .7},   {5, 1, 74, .8},   {6, 2, 79, .9},                        // G
+        {8, .5, 77, .8},  {8.5, .5, 76, .7},   {9, 1, 74, .8},   {10, 1, 72, .8},     {11, 1, 69, .75}, // F
+        {12, 1, 71, .8},  {13, 1, 74, .8},     {14, 2, 79, .9},                                         // G
+        {16, .5, 67, .8}, {16.5, .5, 72, .75}, {17, .5, 76, .8}, {17.5, .5, 79, .85}, {18, 2, 84, .95}, // C
+        {20, 1, 81, .85}, {21, 1, 77, .8},     {22, 2, 81, .85},                                        // F
+        {24, 1, 79, .85}, {25, 1, 76, .8},     {26, 1, 74, .8},  {27, 1, 71, .75},                      // G
+        {28, 3, 72, .9},  {31, 1, 67, .6},                                                              // C
+    };
+    const std::vector<std::vector<int>> chords = {
+        {60, 64, 67}, {59, 62, 67}, {60, 65, 69}, {59, 62, 67},
+        {60, 64, 67}, {60, 65, 69}, {59, 62, 67}, {60, 64, 67},
+    };
+    const std::array<int, 8> roots = {48, 43, 41, 43, 48, 41, 43, 48};
+    std::vector<Note> pads, low, drums;
+    for (std::size_t b = 0; b < chords.size(); ++b) {
+        const double at = 4.0 * double(b);
+        for (int key : chords[b]) {
+            pads.push_back({at, 3.8, key, 0.5});
+        }
+        low.push_back({at, 1.8, roots[b], 1.0});
+        low.push_back({at + 2, 1.8, roots[b] + 7, 0.8});
+        drums.push_back({at, 1, roots[b], b % 2 == 0 ? 0.9 : 0.6});
+        drums.push_back({at + 2, 1, roots[b] + 7, 0.5});
+    }
+    play(mix, beat, melody, lead, 0.5, rng);
+    play(mix, beat, pads, pad, 0.12, rng);
+    play(mix, beat, low, bass, 0.4, rng);
+    play(mix, beat, drums, timpani, 0.35, rng);
+    finishMix(mix, 0.35, 9000.0);
+    return mix;
+}
+
+// Mission failed: a slow lament in D minor at 80 bpm; a lone lead over a dark pad and a low bass.
+Buffer musicFailed() {
+    const double beat = 0.75; // s, 80 bpm
+    Buffer mix(static_cast<std::size_t>(beatSamples(24, beat)));
+    Rng rng(5401);
+    const std::vector<Note> melody = {
+        {0, 2, 74, .75},  {2, 1, 72, .65}, {3, 1, 69, .65}, // Dm
+        {4, 3, 70, .75},  {7, 1, 69, .6},                   // Bb
+        {8, 2, 67, .7},   {10, 1, 65, .6}, {11, 1, 64, .6}, // Gm
+        {12, 4, 69, .75},                                   // A
+        {16, 2, 65, .7},  {18, 1, 64, .6}, {19, 1, 62, .6}, // Dm
+        {20, 2, 61, .65}, {22, 2, 62, .7},                  // A Dm
+    };
+    const std::vector<std::vector<int>> chords = {
+        {50, 53, 57}, {50, 53, 58}, {50, 55, 58}, {49, 52, 57}, {50, 53, 57}, {49, 52, 57},
+    };
+    const std::array<int, 6> roots = {38, 34, 31, 33, 38, 33};
+    std::vector<Note> pads, low;
+    for (std::size_t b = 0; b < chords.size(); ++b) {
+        const double at = 4.0 * double(b);
+        for (int key : chords[b]) {
+            pads.push_back({at, 3.9, key, 0.5});
+        }
+        low.push_back({at, 3.8, roots[b], 0.9});
+    }
+    play(mix, beat, melody, lead, 0.45, rng);
+    play(mix, beat, pads, pad, 0.16, rng);
+    play(mix, beat, low, bass, 0.4, rng);
+    finishMix(mix, 0.45, 6000.0);
+    return mix;
+}
+
 } // namespace soundsynth

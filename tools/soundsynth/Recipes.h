@@ -39,5 +39,7 @@ Buffer zatvor();
 // Music loops.
 Buffer musicMenu();
 Buffer musicBattle();
+Buffer musicCompleted();
+Buffer musicFailed();
 
 } // namespace soundsynth

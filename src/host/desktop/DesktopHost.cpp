@@ -7,6 +7,7 @@
 #include "host/desktop/PngWriter.h"
 #include "host/desktop/RenderTarget.h"
 #include "host/desktop/SceneRenderer.h"
+#include "host/desktop/ScreenshotFolder.h"
 #include "host/desktop/SdlAudioBackend.h"
 #include "host/desktop/SdlShareSheet.h"
 #include "host/desktop/UiRenderer.h"
@@ -14,6 +15,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/input/Input.h"
+#include "platform/store/SettingsStore.h"
 #include "services/ShareSheet.h"
 
 #include <SDL.h>
@@ -65,13 +67,27 @@ bool DesktopHost::displayAvailable(std::string& why) {
     return true;
 }
 
-std::filesystem::path DesktopHost::screenshotName() {
+std::filesystem::path DesktopHost::screenshotName(const std::filesystem::path& folder) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32] = {};
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return std::filesystem::current_path() / fmt::format("skyturn-{}.png", stamp);
+    return folder / fmt::format("skyturn-{}.png", stamp);
+}
+
+void DesktopHost::followDrawableSize(GlWindow& window, RenderTarget& target, int& width, int& height) {
+    int w = 0, h = 0;
+    window.drawableSize(w, h);
+    if (w == width && h == height)
+        return;
+    spdlog::info("HOST: the window now draws {}x{} (was {}x{})", w, h, width, height);
+    width = w;
+    height = h;
+    std::string error;
+    if (!target.resize(w, h, error))
+        spdlog::error("HOST: {}", error); // once: the next try is at the next change of size
+    engine_.setScreenSize(target.width(), target.height());
 }
 
 int DesktopHost::run(RunStats& stats) {
@@ -124,6 +140,7 @@ int DesktopHost::run(RunStats& stats) {
     int exitCode = 0;
     while (running_) {
         const auto frameStart = Clock::now();
+        int windowW = -1, windowH = -1; // measured once a frame, when an input event needs it
         for (SDL_Event e; SDL_PollEvent(&e);) {
             if (e.type == SDL_QUIT) {
                 running_ = false;
@@ -132,21 +149,19 @@ int DesktopHost::run(RunStats& stats) {
                 SDL_SetWindowFullscreen(window->window(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12) {
                 screenshotAsked = true;
-            } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                window->drawableSize(width, height);
-                if (!target.resize(width, height, error))
-                    spdlog::error("HOST: {}", error);
-                engine_.setScreenSize(target.width(), target.height());
             } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 holdSound(engine_, true);
             } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 holdSound(engine_, false);
             } else {
-                int windowW = 0, windowH = 0;
-                SDL_GetWindowSize(window->window(), &windowW, &windowH);
+                if (windowW < 0)
+                    window->windowSize(windowW, windowH);
                 input.feed(e, engine_.input(), windowW, windowH, width, height);
             }
         }
+        // The drawable is read afresh each frame: full screen, a resize or a window manager that
+        // refuses either do not all send the same window event, and some send none.
+        followDrawableSize(*window, target, width, height);
         engine_.frame(std::chrono::duration<double>(frameStart - last).count());
         last = frameStart;
         ++stats.frames;
@@ -162,7 +177,9 @@ int DesktopHost::run(RunStats& stats) {
         const double gameTime = engine_.time().time;
         if (screenshotAsked) {
             screenshotAsked = false;
-            const std::filesystem::path file = screenshotName();
+            const std::filesystem::path dataDir =
+                options_.dataDir.empty() ? platform::SettingsStore::defaultDataDir() : options_.dataDir;
+            const std::filesystem::path file = screenshotName(screenshotFolder(dataDir));
             if (saveScreenshot(target, file))
                 spdlog::info("HOST: screenshot saved to {}", file.string());
         }

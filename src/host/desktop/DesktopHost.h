@@ -17,6 +17,9 @@ class Engine;
 
 namespace host {
 
+class GlWindow;
+class RenderTarget;
+
 class DesktopHost {
 public:
     // True when DISPLAY or WAYLAND_DISPLAY is set and SDL can start its video system on it; `why`
@@ -30,10 +33,13 @@ public:
     // GL context; 2 when the screenshot cannot be written.
     int run(RunStats& stats);
 
-    // "skyturn-<local time>.png" in the current folder, for F12.
-    static std::filesystem::path screenshotName();
+    // "skyturn-<local time>.png" in that folder, for F12 (the folder: ScreenshotFolder.h).
+    static std::filesystem::path screenshotName(const std::filesystem::path& folder);
 
 private:
+    // Makes the frame the window's drawable size when that has changed since the last frame.
+    void followDrawableSize(GlWindow& window, RenderTarget& target, int& width, int& height);
+
     platform::Engine& engine_; // owned by the caller; outlives the host
     Options options_;          // window size, run length, screenshot
     bool running_ = false;     // the frame loop goes on

@@ -1,6 +1,43 @@
 #include "host/desktop/GlWindow.h"
 
+#include <cstring>
+#include <epoxy/glx.h>
+
 namespace host {
+
+namespace {
+
+// The current GLX drawable's size as the X server has it; false where the context is not GLX.
+bool glxDrawableSize(int& width, int& height) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0 ||
+        SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE))
+        return false;
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (!display || !drawable)
+        return false;
+    unsigned w = 0, h = 0;
+    glXQueryDrawable(display, drawable, GLX_WIDTH, &w);
+    glXQueryDrawable(display, drawable, GLX_HEIGHT, &h);
+    if (w == 0 || h == 0)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+} // namespace
+
+void GlWindow::drawableSize(int& width, int& height) const {
+    if (!glxDrawableSize(width, height))
+        SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+void GlWindow::windowSize(int& width, int& height) const {
+    if (!glxDrawableSize(width, height))
+        SDL_GetWindowSize(window_, &width, &height);
+}
 
 std::unique_ptr<GlWindow> GlWindow::open(const char* title, int width, int height, Uint32 extraFlags,
                                          std::string& error) {

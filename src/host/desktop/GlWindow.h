@@ -20,8 +20,12 @@ public:
     GlWindow& operator=(const GlWindow&) = delete;
 
     SDL_Window* window() const { return window_; }
-    // Pixels of the drawable area (larger than the window size on high-density screens).
-    void drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+    // Pixels of the drawable area (larger than the window size on high-density screens). SDL keeps
+    // the size it last heard of, and without a window manager a full-screen request changes SDL's
+    // figure but not the window; where the context is GLX, the X server's answer wins.
+    void drawableSize(int& width, int& height) const;
+    // The window in SDL's units, corrected the same way (X11 has no scaling: the drawable's size).
+    void windowSize(int& width, int& height) const;
 
 private:
     GlWindow() = default;
