@@ -77,6 +77,15 @@ protected:
         o.addComponent<SphereCollider>().radius = radius;
         return o.addComponent<Rigidbody>();
     }
+    // Balls "A" and "B" 4 m apart at x, flying at each other at 3 m/s without gravity.
+    std::pair<Rigidbody*, Rigidbody*> headOn(float x) {
+        Rigidbody& a = ball("A", glm::vec3(x, 0, -2));
+        Rigidbody& b = ball("B", glm::vec3(x, 0, 2));
+        a.useGravity = b.useGravity = false;
+        a.setVelocity(glm::vec3(0, 0, 3));
+        b.setVelocity(glm::vec3(0, 0, -3));
+        return {&a, &b};
+    }
     bool hitAlong(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float distance = 100.0f,
                   int mask = ~0, bool triggers = false) {
         return physics().raycast(Ray{origin, direction}, distance, hit, mask, triggers);
@@ -261,11 +270,8 @@ TEST_F(PhysicsTest, ContactEnterOncePerTouchingEpisodeOnBothSides) {
 }
 
 TEST_F(PhysicsTest, TwoBodiesMeetingReportEachOther) {
-    Rigidbody& a = ball("A", glm::vec3(0, 0, -2));
-    Rigidbody& b = ball("B", glm::vec3(0, 0, 2));
-    a.useGravity = b.useGravity = false;
-    a.setVelocity(glm::vec3(0, 0, 3));
-    b.setVelocity(glm::vec3(0, 0, -3));
+    auto [pa, pb] = headOn(0);
+    Rigidbody &a = *pa, &b = *pb;
     auto& logA = a.object().addComponent<ContactLog>();
     auto& logB = b.object().addComponent<ContactLog>();
     steps(60);
@@ -383,11 +389,8 @@ TEST_F(PhysicsTest, DestroyingYourselfInsideTheCallbackIsSafe) {
 TEST_F(PhysicsTest, DestroyingTheOtherInsideTheCallbackStillLetsItHearTheContact) {
     for (const bool firstWrecks : {true, false}) {
         SCOPED_TRACE(firstWrecks);
-        Rigidbody& a = ball("A", glm::vec3(20, 0, -2));
-        Rigidbody& b = ball("B", glm::vec3(20, 0, 2));
-        a.useGravity = b.useGravity = false;
-        a.setVelocity(glm::vec3(0, 0, 3));
-        b.setVelocity(glm::vec3(0, 0, -3));
+        auto [pa, pb] = headOn(20);
+        Rigidbody &a = *pa, &b = *pb;
         auto& logA = a.object().addComponent<ContactLog>();
         auto& logB = b.object().addComponent<ContactLog>();
         (firstWrecks ? a : b).object().addComponent<Wrecker>();
