@@ -20,7 +20,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
@@ -282,7 +283,9 @@ bool writeRgb(const std::filesystem::path& file, int w, int h, const std::vector
     return stbi_write_png(file.c_str(), w, h, 3, rgb.data(), w * 3) != 0;
 }
 
-std::vector<std::uint8_t> halve(const std::vector<std::uint8_t>& big, int w, int h, int factor) {
+// Averages factor × factor pixels into one and darkens the corners a little, which keeps the eye
+// in the middle and the page's text readable at the edges.
+std::vector<std::uint8_t> shrink(const std::vector<std::uint8_t>& big, int w, int h, int factor) {
     std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 3);
     const int bigWidth = w * factor;
     for (int y = 0; y < h; ++y)
@@ -294,8 +297,12 @@ std::vector<std::uint8_t> halve(const std::vector<std::uint8_t>& big, int w, int
                         sum +=
                             big[(static_cast<std::size_t>(y * factor + dy) * bigWidth + x * factor + dx) * 3 +
                                 c];
-                out[(static_cast<std::size_t>(y) * w + x) * 3 + c] =
-                    static_cast<std::uint8_t>((sum + factor * factor / 2) / (factor * factor));
+                const glm::vec2 p((static_cast<float>(x) + 0.5f) / static_cast<float>(w),
+                                  (static_cast<float>(y) + 0.5f) / static_cast<float>(h));
+                const float shade =
+                    1.0f - 0.55f * std::clamp((glm::length(p - 0.5f) - 0.4f) / 0.4f, 0.0f, 1.0f);
+                out[(static_cast<std::size_t>(y) * w + x) * 3 + c] = static_cast<std::uint8_t>(
+                    std::lround(static_cast<float>(sum) / static_cast<float>(factor * factor) * shade));
             }
     return out;
 }
@@ -340,7 +347,7 @@ void render(const Shot& shot, const std::filesystem::path& outDir) {
     target.bind();
     renderer.render(engine, w, h);
     const std::filesystem::path file = outDir / (shot.picture + ".png");
-    if (!writeRgb(file, kWidth, kHeight, halve(target.readPixels(), kWidth, kHeight, kSupersample)))
+    if (!writeRgb(file, kWidth, kHeight, shrink(target.readPixels(), kWidth, kHeight, kSupersample)))
         throw std::runtime_error("cannot write " + file.string());
     std::cout << "picturegen: " << file.string() << " (" << kWidth << "x" << kHeight << ")\n";
 }

@@ -54,6 +54,30 @@ TEST(UiPictures, EveryPictureTheScenesNameIsDescribed) {
         EXPECT_TRUE(atlas.pictures.count(id)) << "no description for picture '" << id << "'";
 }
 
+TEST(UiPictures, PreludePagesAreWideAndMissionBadgesSquare) {
+    const host::UiPictureAtlas atlas = host::loadPictureAtlas(kContent / "ui" / "pictures.json");
+    const glm::vec2 size(static_cast<float>(atlas.bitmap.width), static_cast<float>(atlas.bitmap.height));
+    auto extent = [&](const std::string& id) {
+        const host::UiAtlasRegion& r = atlas.pictures.at(id);
+        return glm::round((r.uvMax - r.uvMin) * size);
+    };
+    for (int page = 1; page <= 3; ++page) {
+        const std::string id = "preludePage" + std::to_string(page);
+        ASSERT_TRUE(atlas.pictures.count(id)) << id;
+        const glm::vec2 e = extent(id);
+        EXPECT_NEAR(e.x / e.y, 16.0f / 9.0f, 0.01f) << id;
+        EXPECT_GE(e.x, 1280.0f) << id << " is sharp at 1280x720";
+    }
+    for (int mission = 1; mission <= 10; ++mission) {
+        const std::string id = "missionBadge" + std::to_string(mission);
+        ASSERT_TRUE(atlas.pictures.count(id)) << id;
+        EXPECT_EQ(extent(id).x, extent(id).y) << id;
+        EXPECT_GE(extent(id).x, 256.0f) << id;
+    }
+    // One texture every GL 3.3 driver we meet can hold (they offer at least 8192 texels nowadays).
+    EXPECT_LE(std::max(atlas.bitmap.width, atlas.bitmap.height), 4096);
+}
+
 TEST(UiPictures, SteeringWheelHasRimHubAndSpokesWithGapsBetween) {
     const auto all = nlohmann::json::parse(readFile(kContent / "ui" / "pictures.json"));
     host::UiBitmap wheel;
