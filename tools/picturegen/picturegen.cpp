@@ -11,6 +11,7 @@
 #include "host/desktop/SceneRenderer.h"
 #include "host/desktop/UiPictures.h"
 #include "platform/Engine.h"
+#include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/camera/Camera.h"
@@ -242,8 +243,8 @@ const std::vector<Shot>& shots() {
          {{10.0f, -120.0f, 0.0f},
           {1.0f, 0.66f, 0.42f},
           1.3f,
-          {0.75f, 0.6f, 0.6f},
-          0.45f,
+          {0.8f, 0.66f, 0.62f},
+          0.6f,
           {0.95f, 0.62f, 0.45f},
           250.0f,
           1500.0f,
@@ -252,9 +253,11 @@ const std::vector<Shot>& shots() {
          {-522.0f, 5.0f, -104.0f},
          40.0f,
          [](Engine& e) {
-             place(e, "PlayerPlane", {-530.0f, 1.3f, -112.0f}, -20.0f);
-             place(e, "PlayerPlane", {-520.0f, 1.3f, -100.0f}, -20.0f);
-             place(e, "PlayerPlane", {-534.0f, 1.3f, -92.0f}, -20.0f);
+             place(e, "PlayerPlane", {-537.0f, 1.3f, -114.0f}, -25.0f);
+             place(e, "PlayerPlane", {-524.0f, 1.3f, -104.0f}, -25.0f);
+             place(e, "PlayerPlane", {-538.0f, 1.3f, -96.0f}, -25.0f);
+             // The first of them already up, climbing away into the morning.
+             place(e, "PlayerPlane", {-500.0f, 26.0f, -62.0f}, 35.0f, -12.0f, -20.0f);
          }},
     };
     return all;
@@ -308,6 +311,7 @@ std::vector<std::uint8_t> shrink(const std::vector<std::uint8_t>& big, int w, in
 }
 
 void render(const Shot& shot, const std::filesystem::path& outDir) {
+    platform::random().reseed(7); // the same page on every run
     platform::Engine::Options options;
     options.contentDir = SKYTURN_CONTENT_DIR;
     Engine engine(options);
