@@ -239,10 +239,13 @@ TEST_F(UiPicturesFromFiles, APngLandsInTheAtlasWithItsSizeUprightAndPremultiplie
 TEST_F(UiPicturesFromFiles, ABadOrMissingFileIsRefusedNamingTheFile) {
     write("notpng.png", "GIF89a not a png at all");
     write("cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    // A header claiming 4096 × 16 pixels: refused on its size, before any pixel is read.
+    write("huge.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x10\0\0\0\0\x10\x08\x06\0\0\0", 29));
     const std::pair<const char*, const char*> cases[] = {
         {R"({"file": "missing.png"})", "cannot read"},
         {R"({"file": "notpng.png"})", "is not a PNG file"},
         {R"({"file": "cut.png"})", "is a damaged PNG"},
+        {R"({"file": "huge.png"})", "4096x16 pixels; at most 2040"},
         {R"({"file": "cut.png", "size": 16})", "drop 'size'"},
     };
     for (const auto& [text, expected] : cases) {
