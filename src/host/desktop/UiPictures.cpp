@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <spdlog/spdlog.h>
@@ -299,17 +300,21 @@ UiBitmap decodePng(const std::filesystem::path& file) {
     static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
     if (bytes.compare(0, 8, kSignature, 8) != 0)
         throw std::runtime_error(file.string() + " is not a PNG file");
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw std::runtime_error(file.string() + " is too large");
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                              &width, &height, &channels, 4),
-        stbi_image_free);
-    if (!pixels)
-        throw std::runtime_error(file.string() + " is a damaged PNG (" + stbi_failure_reason() + ")");
-    if (width > kMaxSize || height > kMaxSize)
+    // The header first: a picture too large for the atlas is refused before it is decoded.
+    if (stbi_info_from_memory(data, size, &width, &height, &channels) &&
+        (width > kMaxSize || height > kMaxSize))
         throw std::runtime_error(file.string() + " is " + std::to_string(width) + "x" +
                                  std::to_string(height) + " pixels; at most " + std::to_string(kMaxSize) +
                                  " fit the atlas");
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+        stbi_load_from_memory(data, size, &width, &height, &channels, 4), stbi_image_free);
+    if (!pixels)
+        throw std::runtime_error(file.string() + " is a damaged PNG (" + stbi_failure_reason() + ")");
     UiBitmap out;
     out.width = width;
     out.height = height;

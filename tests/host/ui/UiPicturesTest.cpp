@@ -54,6 +54,30 @@ TEST(UiPictures, EveryPictureTheScenesNameIsDescribed) {
         EXPECT_TRUE(atlas.pictures.count(id)) << "no description for picture '" << id << "'";
 }
 
+TEST(UiPictures, PreludePagesAreWideAndMissionBadgesSquare) {
+    const host::UiPictureAtlas atlas = host::loadPictureAtlas(kContent / "ui" / "pictures.json");
+    const glm::vec2 size(static_cast<float>(atlas.bitmap.width), static_cast<float>(atlas.bitmap.height));
+    auto extent = [&](const std::string& id) {
+        const host::UiAtlasRegion& r = atlas.pictures.at(id);
+        return glm::round((r.uvMax - r.uvMin) * size);
+    };
+    for (int page = 1; page <= 3; ++page) {
+        const std::string id = "preludePage" + std::to_string(page);
+        ASSERT_TRUE(atlas.pictures.count(id)) << id;
+        const glm::vec2 e = extent(id);
+        EXPECT_NEAR(e.x / e.y, 16.0f / 9.0f, 0.01f) << id;
+        EXPECT_GE(e.x, 1280.0f) << id << " is sharp at 1280x720";
+    }
+    for (int mission = 1; mission <= 10; ++mission) {
+        const std::string id = "missionBadge" + std::to_string(mission);
+        ASSERT_TRUE(atlas.pictures.count(id)) << id;
+        EXPECT_EQ(extent(id).x, extent(id).y) << id;
+        EXPECT_GE(extent(id).x, 256.0f) << id;
+    }
+    // One texture every GL 3.3 driver we meet can hold (they offer at least 8192 texels nowadays).
+    EXPECT_LE(std::max(atlas.bitmap.width, atlas.bitmap.height), 4096);
+}
+
 TEST(UiPictures, SteeringWheelHasRimHubAndSpokesWithGapsBetween) {
     const auto all = nlohmann::json::parse(readFile(kContent / "ui" / "pictures.json"));
     host::UiBitmap wheel;
@@ -215,10 +239,13 @@ TEST_F(UiPicturesFromFiles, APngLandsInTheAtlasWithItsSizeUprightAndPremultiplie
 TEST_F(UiPicturesFromFiles, ABadOrMissingFileIsRefusedNamingTheFile) {
     write("notpng.png", "GIF89a not a png at all");
     write("cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    // A header claiming 4096 × 16 pixels: refused on its size, before any pixel is read.
+    write("huge.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x10\0\0\0\0\x10\x08\x06\0\0\0", 29));
     const std::pair<const char*, const char*> cases[] = {
         {R"({"file": "missing.png"})", "cannot read"},
         {R"({"file": "notpng.png"})", "is not a PNG file"},
         {R"({"file": "cut.png"})", "is a damaged PNG"},
+        {R"({"file": "huge.png"})", "4096x16 pixels; at most 2040"},
         {R"({"file": "cut.png", "size": 16})", "drop 'size'"},
     };
     for (const auto& [text, expected] : cases) {
