@@ -21,6 +21,22 @@ constexpr int kWhiteBlock = 4;    // pixels square of opaque white for plain rec
 // Signed distance from a point to a shape, in unit-square units: negative inside.
 using Distance = std::function<float(glm::vec2)>;
 
+// A shape and the box that holds it: painting visits only the pixels near the box, so a picture of
+// hundreds of small layers rasterises in a fraction of the time.
+struct Shape {
+    Distance distance;
+    glm::vec2 lo, hi;
+};
+
+Shape boxed(Distance d, const std::vector<glm::vec2>& points) {
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (glm::vec2 p : points) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {std::move(d), lo, hi};
+}
+
 float circleDistance(glm::vec2 p, glm::vec2 centre, float radius) {
     return glm::length(p - centre) - radius;
 }
@@ -87,19 +103,19 @@ struct Reader {
     glm::vec2 vec2(const char* key, glm::vec2 fallback) const {
         return j.contains(key) ? toVec2(j[key], std::string("'") + key + "'") : fallback;
     }
-    glm::vec4 colour() const {
-        if (!j.contains("color"))
-            return glm::vec4(1.0f);
-        const auto& c = j["color"];
+    static glm::vec4 toColour(const nlohmann::json& c, const std::string& what) {
         if (!c.is_array() || (c.size() != 3 && c.size() != 4))
-            throw std::runtime_error("'color' must be [r, g, b] or [r, g, b, a]");
+            throw std::runtime_error(what + " must be [r, g, b] or [r, g, b, a]");
         glm::vec4 out(1.0f);
         for (std::size_t i = 0; i < c.size(); ++i) {
             if (!c[i].is_number())
-                throw std::runtime_error("'color' must hold numbers");
+                throw std::runtime_error(what + " must hold numbers");
             out[static_cast<int>(i)] = std::clamp(c[i].get<float>(), 0.0f, 1.0f);
         }
         return out;
+    }
+    glm::vec4 colour() const {
+        return j.contains("color") ? toColour(j["color"], "'color'") : glm::vec4(1.0f);
     }
     std::vector<glm::vec2> points(const char* key) const {
         if (!j.contains(key) || !j[key].is_array() || j[key].size() < 3)
@@ -120,7 +136,7 @@ std::vector<glm::vec2> starPoints(glm::vec2 centre, int points, float outer, flo
     return out;
 }
 
-Distance wheelShape(const Reader& r) {
+Shape wheelShape(const Reader& r) {
     const glm::vec2 centre = r.vec2("center", glm::vec2(0.5f));
     if (!r.has("rim") || !r.j["rim"].is_object())
         throw std::runtime_error("'rim' must be {\"radius\": r, \"width\": w}");
@@ -145,67 +161,121 @@ Distance wheelShape(const Reader& r) {
     std::vector<glm::vec2> ends;
     for (float a : angles)
         ends.push_back(centre + clockDirection(a) * rimRadius);
-    return [=](glm::vec2 p) {
-        float d = std::abs(glm::length(p - centre) - rimRadius) - rimWidth * 0.5f;
-        d = std::min(d, circleDistance(p, centre, hub));
-        for (glm::vec2 e : ends)
-            d = std::min(d, segmentDistance(p, centre, e, spokeWidth));
-        return d;
-    };
+    const float reach = std::max(rimRadius + rimWidth * 0.5f, hub);
+    return {[=](glm::vec2 p) {
+                float d = std::abs(glm::length(p - centre) - rimRadius) - rimWidth * 0.5f;
+                d = std::min(d, circleDistance(p, centre, hub));
+                for (glm::vec2 e : ends)
+                    d = std::min(d, segmentDistance(p, centre, e, spokeWidth));
+                return d;
+            },
+            centre - reach, centre + reach};
 }
 
-Distance layerShape(const Reader& r) {
+Shape layerShape(const Reader& r) {
     if (!r.has("shape") || !r.j["shape"].is_string())
         throw std::runtime_error("a layer needs a \"shape\"");
     const std::string shape = r.j["shape"].get<std::string>();
     if (shape == "circle") {
         const glm::vec2 c = r.vec2("center", glm::vec2(0.5f));
         const float radius = r.required("radius");
-        return [=](glm::vec2 p) { return circleDistance(p, c, radius); };
+        return {[=](glm::vec2 p) { return circleDistance(p, c, radius); }, c - radius, c + radius};
     }
     if (shape == "rect") {
         const glm::vec2 c = r.vec2("center", glm::vec2(0.5f)), size = r.vec2("size", glm::vec2(1.0f));
         const float radius = r.number("radius", 0.0f);
-        return [=](glm::vec2 p) { return roundedRectDistance(p, c, size, radius); };
+        return {[=](glm::vec2 p) { return roundedRectDistance(p, c, size, radius); }, c - size * 0.5f,
+                c + size * 0.5f};
     }
     if (shape == "line") {
         const glm::vec2 a = r.vec2("from", glm::vec2(0.0f)), b = r.vec2("to", glm::vec2(1.0f));
         const float width = r.required("width");
-        return [=](glm::vec2 p) { return segmentDistance(p, a, b, width); };
+        const float half = width * 0.5f;
+        return {[=](glm::vec2 p) { return segmentDistance(p, a, b, width); }, glm::min(a, b) - half,
+                glm::max(a, b) + half};
     }
     if (shape == "polygon") {
         const std::vector<glm::vec2> points = r.points("points");
-        return [=](glm::vec2 p) { return polygonDistance(p, points); };
+        return boxed([=](glm::vec2 p) { return polygonDistance(p, points); }, points);
     }
     if (shape == "star") {
         const std::vector<glm::vec2> points = starPoints(
             r.vec2("center", glm::vec2(0.5f)), std::max(2, static_cast<int>(r.number("points", 5))),
             r.required("outer"), r.required("inner"), r.number("angle", 0.0f));
-        return [=](glm::vec2 p) { return polygonDistance(p, points); };
+        return boxed([=](glm::vec2 p) { return polygonDistance(p, points); }, points);
     }
     if (shape == "wheel")
         return wheelShape(r);
     throw std::runtime_error("unknown shape '" + shape + "'");
 }
 
+// A layer's colour at a point: its "color", or a "gradient" through evenly spaced colour stops,
+// either along a line ("from" → "to") or outwards from a "center" to a "radius".
+using Paint = std::function<glm::vec4(glm::vec2)>;
+
+Paint layerPaint(const Reader& r) {
+    if (!r.has("gradient")) {
+        const glm::vec4 colour = r.colour();
+        return [=](glm::vec2) { return colour; };
+    }
+    if (!r.j["gradient"].is_object())
+        throw std::runtime_error("'gradient' must be an object");
+    const Reader g{r.j["gradient"]};
+    if (!g.has("colors") || !g.j["colors"].is_array() || g.j["colors"].size() < 2)
+        throw std::runtime_error("'gradient' needs at least 2 'colors'");
+    std::vector<glm::vec4> stops;
+    for (const auto& c : g.j["colors"])
+        stops.push_back(Reader::toColour(c, "a colour of 'gradient'"));
+    // Where along the gradient a point lies, 0 at the first stop and 1 at the last.
+    std::function<float(glm::vec2)> along;
+    if (g.has("radius")) {
+        const glm::vec2 centre = g.vec2("center", glm::vec2(0.5f));
+        const float radius = g.required("radius");
+        if (radius <= 0.0f)
+            throw std::runtime_error("'gradient' radius must be above 0");
+        along = [=](glm::vec2 p) { return glm::length(p - centre) / radius; };
+    } else {
+        if (!g.has("from") || !g.has("to"))
+            throw std::runtime_error("'gradient' needs 'from' and 'to', or 'radius'");
+        const glm::vec2 a = g.vec2("from", glm::vec2(0.0f)), b = g.vec2("to", glm::vec2(0.0f));
+        const glm::vec2 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        if (len2 <= 0.0f)
+            throw std::runtime_error("'gradient' 'from' and 'to' must differ");
+        along = [=](glm::vec2 p) { return glm::dot(p - a, ab) / len2; };
+    }
+    return [stops = std::move(stops), along = std::move(along)](glm::vec2 p) {
+        const float t = std::clamp(along(p), 0.0f, 1.0f) * static_cast<float>(stops.size() - 1);
+        const std::size_t i = std::min(static_cast<std::size_t>(t), stops.size() - 2);
+        return glm::mix(stops[i], stops[i + 1], t - static_cast<float>(i));
+    };
+}
+
 void paintLayer(const Reader& r, UiBitmap& out) {
-    const Distance shape = layerShape(r);
-    const glm::vec4 colour = r.colour();
+    const Shape shape = layerShape(r);
+    const Paint paint = layerPaint(r);
     const float grow = r.number("grow", 0.0f);
     const float outline = r.number("outline", 0.0f); // width; 0 fills the shape
     const glm::vec2 pixelsPerUnit(static_cast<float>(out.width), static_cast<float>(out.height));
     const float aa = std::min(pixelsPerUnit.x, pixelsPerUnit.y); // distance units to pixels
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
+    // Pixels farther out than the grown box, the outline's half width and one pixel stay as they are.
+    const float margin = std::max(grow, 0.0f) + outline * 0.5f + 1.0f / aa;
+    const glm::ivec2 lo = glm::clamp(glm::ivec2(glm::floor((shape.lo - margin) * pixelsPerUnit)),
+                                     glm::ivec2(0), glm::ivec2(out.width, out.height));
+    const glm::ivec2 hi = glm::clamp(glm::ivec2(glm::ceil((shape.hi + margin) * pixelsPerUnit)),
+                                     glm::ivec2(0), glm::ivec2(out.width, out.height));
+    for (int y = lo.y; y < hi.y; ++y)
+        for (int x = lo.x; x < hi.x; ++x) {
             const glm::vec2 p =
                 (glm::vec2(static_cast<float>(x), static_cast<float>(y)) + 0.5f) / pixelsPerUnit;
-            float d = shape(p) - grow;
+            float d = shape.distance(p) - grow;
             if (outline > 0.0f)
                 d = std::abs(d) - outline * 0.5f;
             const float cover = std::clamp(0.5f - d * aa, 0.0f, 1.0f);
             if (cover <= 0.0f)
                 continue;
             // "Over" in premultiplied alpha.
+            const glm::vec4 colour = paint(p);
             const float a = colour.w * cover;
             std::uint8_t* px = &out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4];
             for (int i = 0; i < 4; ++i) {
