@@ -159,16 +159,18 @@ TEST_F(MainMenuTest, VolumesFollowTheSlidersLiveAndOnlySaveStoresThemRoundedHalf
         float music, sounds;
         int storedMusic, storedSounds;
     } cases[] = {{-20.5f, -21.5f, -20, -22}, {-0.4f, -79.6f, 0, -80}, {-3.5f, -2.5f, -4, -2}};
+    int stored = -30;
     for (const auto& c : cases) {
         menu.musicSlider->setValue(c.music);
         menu.soundsSlider->setValue(c.sounds);
         EXPECT_FLOAT_EQ(mixerVolume("Music"), c.music);
         EXPECT_FLOAT_EQ(mixerVolume("Sounds"), c.sounds);
-        EXPECT_EQ(store().getInt(progression::kMusicVolume), -30) << "moving a slider stores nothing";
+        EXPECT_EQ(store().getInt(progression::kMusicVolume), stored) << "moving a slider stores nothing";
         click("panelSettings_button_saveButton");
         EXPECT_EQ(store().getInt(progression::kMusicVolume), c.storedMusic) << c.music;
         EXPECT_EQ(store().getInt(progression::kSoundsVolume), c.storedSounds) << c.sounds;
         EXPECT_FALSE(shown("panelSettings"));
+        stored = c.storedMusic;
         click("buttonSettings");
     }
 
