@@ -387,8 +387,22 @@ bool Engine::switchToPlan(ScenePlan& plan) {
     }
     scene_->setName(plan.sceneName());
     time_.sceneStartTime = time_.time;
+    tellSceneChange();
     plan.wake(*scene_);
     return true;
+}
+
+void Engine::onSceneChange(Component& owner, std::function<void()> changed) {
+    sceneChangeListeners_.emplace_back(Ref<Component>(&owner), std::move(changed));
+}
+
+void Engine::tellSceneChange() {
+    std::erase_if(sceneChangeListeners_, [](const auto& l) { return !l.first; });
+    // A copy: a listener may add another.
+    const auto listeners = sceneChangeListeners_;
+    for (const auto& [owner, changed] : listeners)
+        if (owner)
+            changed();
 }
 
 bool Engine::loadSceneNow(std::string_view name, std::vector<std::string>& errors) {

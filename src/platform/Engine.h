@@ -8,9 +8,11 @@
 #include "platform/Time.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -107,6 +109,10 @@ public:
     std::shared_ptr<const AsyncSceneLoad> loadSceneAsync(std::string_view name);
     const std::string& activeSceneName() const { return scene_->name(); }
     int activeSceneIndex() const;
+    // Runs `changed` at every scene switch, reloads of the same scene included, once the old scene
+    // has gone and before the new one wakes: how something kept across loads (the sound registry)
+    // hears of it. It ends with its owner.
+    void onSceneChange(Component& owner, std::function<void()> changed);
 
     // Size of the window (or of the headless host's virtual screen) in pixels.
     int screenWidth() const { return screenWidth_; }
@@ -146,6 +152,7 @@ private:
     void destroyRoutine(RoutineEntry& e);
     void advanceSceneLoads();
     bool switchToPlan(ScenePlan& plan);
+    void tellSceneChange();
     bool knownScene(std::string_view name) const;
 
     Options options_;
@@ -171,6 +178,7 @@ private:
     std::vector<Invocation> invocations_;
     std::uint64_t invocationCounter_ = 0;
     std::vector<RoutineEntry> routines_;
+    std::vector<std::pair<Ref<Component>, std::function<void()>>> sceneChangeListeners_;
 
     std::string pendingSceneLoad_;
     struct AsyncState {
