@@ -3,6 +3,7 @@
 #include "frontend/AudioManager.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
+#include "platform/input/Input.h"
 
 #include <spdlog/spdlog.h>
 
@@ -49,6 +50,15 @@ void LevelMenuUIHandler::reflect(platform::TypeBuilder<LevelMenuUIHandler>& t) {
 
 void LevelMenuUIHandler::start() {
     scm = Scene1Manager::find(scene());
+}
+
+void LevelMenuUIHandler::update() {
+    if (!panelLevelMenu || !engine().input().getKeyDown(platform::Key::Escape))
+        return;
+    if (panelLevelMenu->activeSelf())
+        closeLevelMenu();
+    else
+        openLevelMenu();
 }
 
 Scene1Manager* LevelMenuUIHandler::director() {

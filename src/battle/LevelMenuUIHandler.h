@@ -19,6 +19,8 @@ public:
     platform::Ref<platform::SceneObject> panelQuitConfirm;  // "Quit the game?" of the menu
 
     void start() override;
+    // Escape (the phone's back button) opens and closes the in-level menu, as its button does.
+    void update() override;
     // +150 score and +100 money, then hides the panel. The sound registry stays paused until an
     // advert closes.
     void ClosePanelGiftMoney100();

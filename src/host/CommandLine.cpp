@@ -25,6 +25,8 @@ namespace {
 // Longer runs than this are a typo, and ceil(seconds × 60) must still fit a frame counter.
 constexpr double kMaxSeconds = 1e9;
 constexpr int kMaxWindowSide = 16384; // pixels; beyond what any GL driver hands out
+// Where --mission, --state and --duel start when no --scene is given: they are about the battle.
+constexpr const char* kBattleScene = "Level1";
 
 // Thrown by the checks below; parseCommandLine turns it into the one error line.
 struct BadArgument {
@@ -131,7 +133,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     app.add_flag("--headless", o.headless, "Run without a window or sound, as fast as the CPU allows");
     app.add_option("--scene", scene, "Scene to start in (default: the first of the build list)")
         ->type_name("NAME");
-    app.add_option("--mission", mission, "Store this mission (1 to 10) as the one to play")->type_name("N");
+    app.add_option("--mission", mission,
+                   "Store this mission (1 to 10) as the one to play; without --scene, start the battle")
+        ->type_name("N");
     app.add_option("--data-dir", dataDir, "Folder of the settings store")->type_name("DIR");
     app.add_option("--lang", lang, "Device language code (en, ru, ...)")->type_name("CODE");
     app.add_option("--today", today, "Local date the game sees (YYYY-MM-DD)")->type_name("DATE");
@@ -266,6 +270,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             fail("--duel and --state both choose where the battle starts; give one");
         if (given("--report-objects") && !given("--report"))
             fail("--report-objects needs --report FILE.json");
+        if (o.scene.empty() && (o.mission || o.duel || given("--state")))
+            o.scene = kBattleScene;
     } catch (const BadArgument& bad) {
         result.action = CommandAction::Error;
         result.text = bad.text;

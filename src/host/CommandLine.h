@@ -14,7 +14,8 @@ namespace host {
 
 struct Options {
     bool headless = false;                        // no window even when a display exists
-    std::string scene;                            // first scene; empty: the build list's first
+    std::string scene;                            // first scene; empty: the build list's first (the
+                                                  // battle with --mission, --state or --duel)
     std::optional<int> mission;                   // stored as "currentMission" before the scene starts
     std::filesystem::path dataDir;                // settings store folder; empty: the default one
     std::string language;                         // device language code; empty: from the environment

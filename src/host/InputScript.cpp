@@ -62,13 +62,22 @@ const EventKey kEventKeys[] = {{"tap", ScriptEvent::Kind::Tap},       {"click", 
 bool parseEvent(const nlohmann::json& j, ScriptEvent& e, std::string& error) {
     if (!j.is_object())
         return error = "an event is a JSON object", false;
-    if (j.contains("t") == j.contains("after"))
-        return error = R"(an event needs either "t" (game seconds) or "after" (a state name))", false;
+    if (j.contains("t") && j.contains("after"))
+        return error = R"(an event needs either "t" (game seconds) or "after" (a state name), not both)",
+               false;
+    if (!j.contains("t") && !j.contains("after") && !j.contains("scene"))
+        return error = R"(an event needs either "t" (game seconds) or "after" (a state name), or a "scene")",
+               false;
+    if (j.contains("scene")) {
+        if (!j["scene"].is_string() || j["scene"].get<std::string>().empty())
+            return error = R"("scene" must be a scene name)", false;
+        e.scene = j["scene"].get<std::string>();
+    }
     if (j.contains("t")) {
         if (!j["t"].is_number() || j["t"].get<double>() < 0)
             return error = R"("t" must be a number of seconds, 0 or more)", false;
         e.t = j["t"].get<double>();
-    } else {
+    } else if (j.contains("after")) {
         if (!j["after"].is_string() || j["after"].get<std::string>().empty())
             return error = R"("after" must be a state name)", false;
         e.after = j["after"].get<std::string>();
@@ -94,8 +103,8 @@ bool parseEvent(const nlohmann::json& j, ScriptEvent& e, std::string& error) {
                false;
 
     for (const auto& [key, value] : j.items()) {
-        static const char* known[] = {"t",     "after", "tap",  "click", "button", "slider", "touch", "key",
-                                      "value", "phase", "with", "wait",  "shown",  "advert", "pan"};
+        static const char* known[] = {"t",   "after", "scene", "tap",  "click", "button", "slider", "touch",
+                                      "key", "value", "phase", "with", "wait",  "shown",  "advert", "pan"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
             std::end(known))
             return error = "unknown key '" + key + "'", false;
@@ -225,9 +234,17 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, In
 }
 
 bool InputScript::due(const ScriptEvent& e, platform::Engine& engine) {
+    // A wait begun in the scene before counts again in the new one: scene time starts over there.
+    if (engine.scenesLoaded().size() != scenesSeen_) {
+        scenesSeen_ = engine.scenesLoaded().size();
+        readySince_.reset();
+    }
+    if (!e.scene.empty() && engine.activeSceneName() != e.scene)
+        return false;
     const double now = engine.time().sceneTime();
     if (!readySince_) {
-        const bool ready = e.t ? now + 1e-9 >= *e.t : stateProbe() && stateProbe()(engine) == e.after;
+        const bool ready =
+            e.t ? now + 1e-9 >= *e.t : e.after.empty() || (stateProbe() && stateProbe()(engine) == e.after);
         if (!ready)
             return false;
         readySince_ = now;
@@ -441,6 +458,14 @@ void InputScript::queuePan(std::string target, int dragsLeft) {
 }
 
 bool InputScript::beforeFrame(platform::Engine& engine, std::string& error) {
+    if (!events_.empty() && !events_.front().scene.empty()) {
+        const ScriptEvent& e = events_.front();
+        const auto& list = engine.buildList();
+        if (std::find(list.begin(), list.end(), e.scene) == list.end()) {
+            error = fmt::format("{}:{}: '{}' is not a scene of the game", fileName_, e.line, e.scene);
+            return false;
+        }
+    }
     // The next event starts once the previous one has fed all its input.
     if (steps_.empty() && !events_.empty() && due(events_.front(), engine)) {
         const ScriptEvent e = std::move(events_.front());

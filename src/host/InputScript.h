@@ -18,9 +18,12 @@
 //                                                       ... and then that many game seconds more
 //     {"after": "ENEMY_PLANE_MOVE_Continue", "click": "buttonShootTeplo", "shown": true}
 //                                                       ... and until the control is on screen
+//     {"scene": "Prelude", "t": 1.0, "button": "nextPage"} wait for that scene, then 1 s into it
 //
-// Times are game seconds since the scene started. Events run in file order: an event waits for the
-// one before it. An event whose object is missing or hidden stops the run with its line number.
+// Times are game seconds since the scene started; a scene change starts an event's wait afresh (its
+// "t" and "wait" count in the new scene). "after" holds only while a battle director is in the scene.
+// Events run in file order: an event waits for the one before it. An event whose object is missing or
+// hidden stops the run with its line number.
 
 #include <cstddef>
 #include <deque>
@@ -44,6 +47,7 @@ struct ScriptEvent {
     std::string source;      // the line as written, for messages and the report
     std::optional<double> t; // game seconds since the scene started
     std::string after;       // or: the director state to wait for
+    std::string scene;       // and: the scene that must be active (empty: any)
     double wait = 0;         // game seconds to wait once "t" or "after" holds
     bool shown = false;      // a click or button waits until its control is on screen (not an error)
     Kind kind = Kind::Tap;
@@ -84,6 +88,7 @@ private:
     std::deque<ScriptEvent> events_;   // not started yet, in file order
     std::deque<Step> steps_;           // input of the running event, one per frame
     std::optional<double> readySince_; // scene time at which the front event's condition first held
+    std::size_t scenesSeen_ = 0;       // scene loads seen so far: a new one restarts the wait
 };
 
 } // namespace host

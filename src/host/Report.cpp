@@ -1,6 +1,7 @@
 #include "host/Report.h"
 
 #include "platform/Engine.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Text.h"
@@ -19,8 +20,9 @@ namespace host {
 namespace {
 
 constexpr const char* kBuiltInFields[] = {
-    "scene",     "frames", "physicsSteps", "gameTime", "wallSeconds",  "seed",   "exitCode",
-    "inventory", "log",    "liveCamera",   "uiPanels", "pendingInput", "objects"};
+    "scene",       "scenesVisited", "frames",   "physicsSteps", "gameTime", "timeScale",
+    "wallSeconds", "seed",          "exitCode", "inventory",    "log",      "liveCamera",
+    "uiPanels",    "labels",        "mixers",   "pendingInput", "objects"};
 
 bool isBuiltIn(std::string_view name) {
     return std::any_of(std::begin(kBuiltInFields), std::end(kBuiltInFields),
@@ -33,17 +35,55 @@ std::map<std::string, Report::Section, std::less<>>& sections() {
     return all;
 }
 
-// The panels on screen: active UI objects named "panel…" (the game's naming of its panels), labels
-// excepted.
+// The panels on screen, in any scene: active objects named "panel…" (the game's naming of its
+// panels), labels excepted.
 nlohmann::json activePanels(platform::Engine& engine) {
     nlohmann::json names = nlohmann::json::array();
-    for (const platform::UiRect* r : engine.scene().findObjectsOfType<platform::UiRect>()) {
-        const std::string& n = r->name();
-        if (n.size() > 5 && (n.rfind("panel", 0) == 0 || n.rfind("Panel", 0) == 0) &&
-            !r->getComponent<platform::Text>())
-            names.push_back(n);
-    }
+    const auto panel = [](const platform::SceneObject& o) {
+        const std::string& n = o.name();
+        return n.size() > 5 && (n.rfind("panel", 0) == 0 || n.rfind("Panel", 0) == 0) &&
+               !o.getComponent<platform::Text>();
+    };
+    for (const auto& o : engine.scene().findAll(panel))
+        names.push_back(o->name());
     return names;
+}
+
+// "Parent/Child/Name" up to the root, for labels whose own name repeats (button captions).
+std::string pathOf(const platform::SceneObject& o) {
+    std::string path = o.name();
+    for (const platform::Transform* t = o.transform().parent(); t; t = t->parent())
+        path = t->object().name() + "/" + path;
+    return path;
+}
+
+// The texts on screen by label name: visible, enabled Text components with something to show. A
+// name more than one of them has (the captions of buttons) is written as its path from the root.
+nlohmann::json visibleLabels(platform::Engine& engine) {
+    std::vector<const platform::Text*> shown;
+    std::map<std::string_view, int> uses;
+    for (const platform::Text* t : engine.scene().findObjectsOfType<platform::Text>())
+        if (!t->text.empty() && t->color.w > 0) {
+            shown.push_back(t);
+            ++uses[t->name()];
+        }
+    nlohmann::json labels = nlohmann::json::object();
+    for (const platform::Text* t : shown) {
+        std::string key = uses[t->name()] > 1 ? pathOf(t->object()) : t->name();
+        for (int n = 2; labels.contains(key); ++n)
+            key = pathOf(t->object()) + "#" + std::to_string(n);
+        labels[key] = t->text;
+    }
+    return labels;
+}
+
+// Every mixer's exposed volume, decibels.
+nlohmann::json mixerValues(platform::Engine& engine) {
+    nlohmann::json mixers = nlohmann::json::object();
+    float decibels = 0;
+    if (engine.audio().mixer().getFloat("MyVolume", decibels))
+        mixers["mixer"]["MyVolume"] = decibels;
+    return mixers;
 }
 
 nlohmann::json activeObjects(platform::Engine& engine) {
@@ -89,9 +129,11 @@ nlohmann::json Report::build(platform::Engine& engine, const RunSummary& run) {
 
     nlohmann::json report = {
         {"scene", engine.activeSceneName()},
+        {"scenesVisited", engine.scenesLoaded()},
         {"frames", run.frames},
         {"physicsSteps", time.physicsSteps},
         {"gameTime", time.time},
+        {"timeScale", time.timeScale},
         {"wallSeconds", run.wallSeconds},
         {"seed", run.seed},
         {"exitCode", run.exitCode},
@@ -99,6 +141,8 @@ nlohmann::json Report::build(platform::Engine& engine, const RunSummary& run) {
         {"log", {{"warnings", run.warnings}, {"errors", run.errors}}},
         {"liveCamera", engine.cameras().liveCameraName()},
         {"uiPanels", activePanels(engine)},
+        {"labels", visibleLabels(engine)},
+        {"mixers", mixerValues(engine)},
         {"pendingInput", run.pendingInput},
     };
     if (run.listObjects)

@@ -73,7 +73,10 @@ void Engine::frame(double realDt) {
     time_.unscaledDeltaTime = static_cast<float>(realDt);
     time_.unscaledTime += realDt;
     input_->beginFrame(); // the frame's view of input takes the events fed since the last frame
-
+    {
+        Stopwatch t(profile_.sceneLoad);
+        switchToBuiltLoad();
+    }
     {
         Stopwatch t(profile_.starts);
         scene_->runPendingStarts();
@@ -387,6 +390,9 @@ bool Engine::switchToPlan(ScenePlan& plan) {
     }
     scene_->setName(plan.sceneName());
     time_.sceneStartTime = time_.time;
+    scenesLoaded_.push_back(plan.sceneName());
+    // Real seconds since the start, as the director's state lines: tools/mouse-replay times by both.
+    spdlog::info("ENGINE: scene {} loaded at {:.3f} s", plan.sceneName(), time_.unscaledTime);
     tellSceneChange();
     plan.wake(*scene_);
     return true;
@@ -457,26 +463,35 @@ void Engine::advanceSceneLoads() {
             ++it;
             continue;
         }
-        const bool built = a.plan->build(*scene_, kAsyncObjectsPerFrame);
-        // Building is most of the work; the switch itself is the last step.
-        a.status->progress = 0.05f + 0.9f * a.plan->progress();
-        if (!built) {
+        if (a.framesBuilt > 0) {
+            ++a.framesBuilt; // complete: waits for the switch at the start of a frame
             ++it;
             continue;
         }
-        auto status = a.status;
-        auto plan = std::move(a.plan);
-        asyncLoads_.erase(it);
-        // A second background load in flight would be woken into a scene that is about to go.
-        for (auto& other : asyncLoads_)
-            if (other.plan)
-                other.plan->discard(*scene_);
-        asyncLoads_.clear();
-        switchToPlan(*plan);
-        status->progress = 1.0f;
-        status->isDone = true;
-        return;
+        const bool built = a.plan->build(*scene_, kAsyncObjectsPerFrame);
+        // Building is most of the work; the switch itself is the last step. A complete load shows
+        // 1 for a whole frame (its bar drawn full) and switches at the start of the frame after.
+        a.status->progress = built ? 1.0f : 0.05f + 0.9f * a.plan->progress();
+        a.framesBuilt = built ? 1 : 0;
+        ++it;
     }
+}
+
+void Engine::switchToBuiltLoad() {
+    auto ready = std::find_if(asyncLoads_.begin(), asyncLoads_.end(),
+                              [](const AsyncState& a) { return a.framesBuilt >= 2; });
+    if (ready == asyncLoads_.end())
+        return;
+    auto status = ready->status;
+    auto plan = std::move(ready->plan);
+    asyncLoads_.erase(ready);
+    // A second background load in flight would be woken into a scene that is about to go.
+    for (auto& other : asyncLoads_)
+        if (other.plan)
+            other.plan->discard(*scene_);
+    asyncLoads_.clear();
+    switchToPlan(*plan);
+    status->isDone = true;
 }
 
 } // namespace platform

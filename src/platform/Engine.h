@@ -34,7 +34,8 @@ struct FrameProfile {
     int physicsSteps = 0;
 };
 
-// A background scene load: progress from 0 to 1, done once the new scene is live.
+// A background scene load: progress from 0 to 1, done once the new scene is live. Progress reaches 1
+// one frame before the switch, so that a loading bar is drawn full once.
 struct AsyncSceneLoad {
     std::string sceneName;
     float progress = 0.0f;
@@ -113,6 +114,8 @@ public:
     // has gone and before the new one wakes: how something kept across loads (the sound registry)
     // hears of it. It ends with its owner.
     void onSceneChange(Component& owner, std::function<void()> changed);
+    // Every scene that went live since the engine started, in order (a reload counts again).
+    const std::vector<std::string>& scenesLoaded() const { return scenesLoaded_; }
 
     // Size of the window (or of the headless host's virtual screen) in pixels.
     int screenWidth() const { return screenWidth_; }
@@ -151,6 +154,8 @@ private:
     void scheduleRoutine(RoutineEntry& e);
     void destroyRoutine(RoutineEntry& e);
     void advanceSceneLoads();
+    // Switches to a background load built in an earlier frame; runs at the start of a frame.
+    void switchToBuiltLoad();
     bool switchToPlan(ScenePlan& plan);
     void tellSceneChange();
     bool knownScene(std::string_view name) const;
@@ -181,9 +186,11 @@ private:
     std::vector<std::pair<Ref<Component>, std::function<void()>>> sceneChangeListeners_;
 
     std::string pendingSceneLoad_;
+    std::vector<std::string> scenesLoaded_;
     struct AsyncState {
         std::shared_ptr<AsyncSceneLoad> status;
         std::unique_ptr<ScenePlan> plan;
+        int framesBuilt = 0; // frames ended since the plan was complete
     };
     std::vector<AsyncState> asyncLoads_;
 };

@@ -72,6 +72,14 @@ TEST_F(CommandLineTest, GoodArgumentListsBecomeOptions) {
              EXPECT_EQ(o.windowHeight, 600);
              EXPECT_TRUE(o.fullscreen);
          }},
+        {{"--mission", "3"},
+         [](const Options& o) {
+             EXPECT_EQ(o.mission, 3);
+             EXPECT_EQ(o.scene, "Level1") << "a mission without a scene is played in the battle";
+         }},
+        {{"--mission", "3", "--scene", "Intro"}, [](const Options& o) { EXPECT_EQ(o.scene, "Intro"); }},
+        {{"--duel"}, [](const Options& o) { EXPECT_EQ(o.scene, "Level1"); }},
+        {{"--state", "PLAYER_CHOOSING_PLANE_Begin"}, [](const Options& o) { EXPECT_EQ(o.scene, "Level1"); }},
         {{"--frames", "0"}, [](const Options& o) { EXPECT_EQ(o.frames, 0u); }},
         {{"--seconds=0.1"}, [](const Options& o) { EXPECT_EQ(o.seconds, 0.1); }},
         {{"--seed", "18446744073709551615"},

@@ -2,6 +2,7 @@
 // main camera, a scripted drag moves a slider through the UI, and a bad script names its line.
 
 #include "host/InputScript.h"
+#include "battle/LevelMenuUIHandler.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
@@ -12,8 +13,15 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiRect.h"
+#include "support/Level1Battle.h"
 #include "support/TestWorld.h"
 
+#if SKYTURN_HAVE_DESKTOP
+#include "host/desktop/DesktopInput.h"
+#endif
+
+#include <fmt/format.h>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -225,6 +233,9 @@ TEST_F(InputScriptTest, MistakesNameTheirLine) {
         {"{\"t\": 1, \"after\": \"START_Begin\", \"tap\": \"Box\"}", "test.jsonl:1: an event needs either"},
         {"{\"t\": 1, \"wait\": -2, \"tap\": \"Box\"}", "test.jsonl:1: \"wait\" must be"},
         {"{\"t\": 1, \"shown\": true, \"tap\": \"Box\"}", "test.jsonl:1: \"shown\" is true or false"},
+        {"{\"scene\": 3, \"tap\": \"Box\"}", "test.jsonl:1: \"scene\" must be a scene name"},
+        {"{\"t\": 0.1, \"tap\": \"Box\"}\n{\"scene\": \"Nowhere\", \"tap\": \"Box\"}",
+         "test.jsonl:2: 'Nowhere' is not a scene of the game"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -235,6 +246,145 @@ TEST_F(InputScriptTest, MistakesNameTheirLine) {
     std::string error;
     EXPECT_FALSE(play(R"({"t": 0.1, "tap": "Box"})", error, 1.0));
     EXPECT_NE(error.find("no active object 'Box'"), std::string::npos) << "a hidden object cannot be tapped";
+}
+
+// ---- across scenes ---------------------------------------------------------------------------------
+
+// What a menu or a prelude does with its buttons; the counts outlive the scenes the component is in.
+struct SceneSteps : Component {
+    static constexpr const char* typeName = "TestSceneSteps";
+    static void reflect(TypeBuilder<SceneSteps>& t) {
+        t.op("toPrelude", &SceneSteps::toPrelude).op("next", &SceneSteps::next);
+    }
+    static inline std::vector<double> pressedAt; // scene seconds of each "next"
+    void toPrelude() { engine().loadScene("Prelude"); }
+    void next() { pressedAt.push_back(engine().time().sceneTime()); }
+};
+
+// A menu scene and a prelude scene whose buttons are bound to a manager object, as the real ones are.
+void writeScenes(const std::filesystem::path& content) {
+    const auto button = [](const char* name, const char* target, const char* op, int x) {
+        return fmt::format(R"({{"name": "{}", "components": [{{"type": "UiRect", "anchoredPosition": [{}, 0],
+            "sizeDelta": [200, 80]}}, {{"type": "Image"}}, {{"type": "Button",
+            "onClick": [{{"ref": "{}", "component": "TestSceneSteps", "op": "{}"}}]}}]}})",
+                           name, x, target, op);
+    };
+    const auto scene = [](const char* name, const char* manager, const std::string& buttons) {
+        return fmt::format(
+            R"({{"scene": "{}", "objects": [{{"name": "{}", "components": [{{"type": "TestSceneSteps"}}]}},
+            {{"name": "Canvas", "components": [{{"type": "Canvas"}}], "children": [{{"name": "panelPage",
+              "components": [{{"type": "UiRect"}}], "children": [{}]}}]}}]}})",
+            name, manager, buttons);
+    };
+    std::filesystem::create_directories(content / "scenes");
+    std::ofstream(content / "scenes" / "Intro.json")
+        << scene("Intro", "myIntroManager", button("buttonPlay", "myIntroManager", "toPrelude", 0));
+    std::ofstream(content / "scenes" / "Prelude.json")
+        << scene("Prelude", "PreludeManager", button("buttonNext", "PreludeManager", "next", 300));
+}
+
+TEST(InputScriptScenesTest, EventsWaitForTheirSceneAndAWaitStartsAgainInANewScene) {
+    testing_support::TempDir content;
+    writeScenes(content.path());
+    Registry::instance().add<SceneSteps>();
+    SceneSteps::pressedAt.clear();
+    TestWorld w(content.path());
+    std::vector<std::string> errors;
+    ASSERT_TRUE(w.engine->loadSceneNow("Intro", errors)) << errors.front();
+    std::string state; // what "after" waits for; the test plays the director
+    host::InputScript::setStateProbe([&](Engine&) { return state; });
+    struct ProbeOff {
+        ~ProbeOff() { host::InputScript::setStateProbe({}); }
+    } probeOff;
+
+    host::InputScript script;
+    std::string error;
+    ASSERT_TRUE(host::InputScript::parse(R"({"scene": "Prelude", "t": 1.0, "click": "buttonNext"}
+{"scene": "Intro", "t": 0.5, "button": "toPrelude"}
+{"after": "READY", "wait": 1.0, "button": "next"})",
+                                         "test.jsonl", script, error))
+        << error;
+    // Runs frames until the active scene has run `sceneSeconds`.
+    const auto runTo = [&](double sceneSeconds) {
+        while (w.engine->time().sceneTime() + 1e-9 < sceneSeconds) {
+            ASSERT_TRUE(script.beforeFrame(*w.engine, error)) << error;
+            w.engine->frame(1.0 / 60);
+        }
+    };
+    runTo(3.0);
+    EXPECT_EQ(w.engine->activeSceneName(), "Intro") << "the first event waits for the prelude: nothing ran";
+    ASSERT_EQ(script.pending().size(), 3u);
+
+    // The same events in the order a player meets them: the menu's button, then the prelude's.
+    ASSERT_TRUE(host::InputScript::parse(R"({"scene": "Intro", "t": 0.5, "button": "toPrelude"}
+{"scene": "Prelude", "t": 1.0, "click": "buttonNext"}
+{"after": "READY", "wait": 1.0, "button": "next"})",
+                                         "test.jsonl", script, error))
+        << error;
+    w.engine->loadScene("Intro");
+    w.engine->frame(1.0 / 60);
+    for (int frame = 0; frame < 120 && w.engine->activeSceneName() == "Intro"; ++frame) {
+        ASSERT_TRUE(script.beforeFrame(*w.engine, error)) << error;
+        w.engine->frame(1.0 / 60);
+    }
+    ASSERT_EQ(w.engine->activeSceneName(), "Prelude") << "the menu's button loads the prelude";
+    runTo(1.2);
+    ASSERT_EQ(SceneSteps::pressedAt.size(), 1u);
+    EXPECT_NEAR(SceneSteps::pressedAt[0], 1.0, 0.1) << "\"t\" counts from the start of the prelude";
+
+    state = "READY"; // held at 1.2 s: the press is due at 2.2 s of this prelude...
+    runTo(1.8);
+    state.clear();
+    w.engine->loadScene("Prelude"); // ...but the prelude starts again before that
+    w.engine->frame(1.0 / 60);
+    runTo(3.0);
+    EXPECT_EQ(SceneSteps::pressedAt.size(), 1u) << "the new scene has not reached the state";
+    state = "READY";
+    runTo(3.9);
+    EXPECT_EQ(SceneSteps::pressedAt.size(), 1u) << "the wait counts from when the state held in this scene";
+    runTo(4.2);
+    ASSERT_EQ(SceneSteps::pressedAt.size(), 2u);
+    EXPECT_NEAR(SceneSteps::pressedAt[1], 4.0, 0.1);
+    EXPECT_TRUE(script.finished());
+}
+
+// Escape through the input the game reads, from a script and from the desktop's keyboard alike: the
+// in-level menu opens and stops the game, and a second press closes it.
+TEST(InputScriptScenesTest, EscapeOpensAndClosesTheLevelMenuHeadlessAndOnTheDesktop) {
+    TestWorld w;
+    ASSERT_TRUE(testing_support::startLevel1(w));
+    Ref<SceneObject> menu = w.scene().findIncludingInactive("panelLevelMenu");
+    ASSERT_TRUE(menu);
+    ASSERT_FALSE(menu->activeSelf());
+    const auto play = [&](const char* text) {
+        host::InputScript script;
+        std::string error;
+        ASSERT_TRUE(host::InputScript::parse(text, "test.jsonl", script, error)) << error;
+        for (int frame = 0; frame < 60; ++frame) {
+            ASSERT_TRUE(script.beforeFrame(*w.engine, error)) << error;
+            w.engine->frame(1.0 / 60);
+        }
+        EXPECT_TRUE(script.finished());
+    };
+    play(R"({"t": 0.5, "key": "Escape"})");
+    EXPECT_TRUE(menu->activeSelf()) << "Escape opens the in-level menu";
+    EXPECT_EQ(w.engine->time().timeScale, 0.0f);
+    // The game stands still, so scene time does too: the second press waits for the scene alone.
+    play(R"({"scene": "Level1", "key": "Escape"})");
+    EXPECT_FALSE(menu->activeSelf()) << "a second Escape closes it";
+    EXPECT_EQ(w.engine->time().timeScale, 1.0f);
+#if SKYTURN_HAVE_DESKTOP
+    host::DesktopInput keyboard;
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    keyboard.feed(e, w.engine->input(), 1280, 720, 1280, 720);
+    w.engine->frame(1.0 / 60);
+    e.type = SDL_KEYUP;
+    keyboard.feed(e, w.engine->input(), 1280, 720, 1280, 720);
+    w.engine->frame(1.0 / 60);
+    EXPECT_TRUE(menu->activeSelf()) << "the desktop's Escape takes the same way";
+#endif
 }
 
 } // namespace

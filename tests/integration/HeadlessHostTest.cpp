@@ -3,11 +3,13 @@
 
 #include "host/HeadlessHost.h"
 #include "host/Report.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/store/SettingsStore.h"
 #include "support/SkyturnBinary.h"
 #include "support/TestWorld.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -133,6 +135,53 @@ TEST(ReportTest, HoldsTheRunTheStoreAndTheGameSections) {
     EXPECT_EQ(json::parse(in), r);
     EXPECT_FALSE(Report::write(dir.path() / "missing" / "r.json", r, error));
     EXPECT_NE(error.find("missing"), std::string::npos) << error;
+}
+
+// A menu: a panel on screen with a title and two buttons whose captions share a name, a hidden
+// settings panel, and labels that show nothing.
+TEST(ReportTest, NamesTheScenesTheTimeScaleTheMixersAndWhatIsOnScreen) {
+    TempDir content;
+    fs::create_directories(content.path() / "scenes");
+    const auto text = [](const char* name, const char* value, const char* extra = "") {
+        return fmt::format(
+            R"({{"name": "{}", "components": [{{"type": "UiRect"}}, {{"type": "Text", "text": "{}"{}}}]}})",
+            name, value, extra);
+    };
+    const auto button = [&](const char* name, const char* caption) {
+        return fmt::format(R"({{"name": "{}", "components": [{{"type": "UiRect"}}, {{"type": "Image"}},
+            {{"type": "Button"}}], "children": [{}]}})",
+                           name, text("Text", caption));
+    };
+    std::ofstream(content.path() / "scenes" / "Intro.json") << fmt::format(
+        R"({{"scene": "Intro", "objects": [{{"name": "Canvas", "components": [{{"type": "Canvas"}}], "children": [
+            {{"name": "panelMainMenu", "components": [{{"type": "UiRect"}}], "children": [{}, {}, {}, {}, {}]}},
+            {{"name": "panelSettings", "active": false, "components": [{{"type": "UiRect"}}],
+              "children": [{}]}}]}}]}})",
+        text("textTitle", "Skyturn"), button("buttonPlay", "Play"), button("buttonQuit", "Quit"),
+        text("textEmpty", ""), text("textClear", "gone", R"(, "color": [1, 1, 1, 0])"),
+        text("textVolume", "Music"));
+    std::ofstream(content.path() / "scenes" / "Prelude.json") << R"({"scene": "Prelude", "objects": []})";
+
+    TestWorld w(content.path());
+    std::vector<std::string> errors;
+    for (const char* scene : {"Prelude", "Intro"})
+        ASSERT_TRUE(w.engine->loadSceneNow(scene, errors)) << errors.front();
+    w.engine->time().timeScale = 0.2f;
+    w.engine->audio().mixer().exposeParameter("MyVolume", {"Music"}, -12.5f);
+    w.run(0.1);
+
+    const json r = Report::build(*w.engine, host::RunSummary{});
+    EXPECT_EQ(r["scene"], "Intro");
+    EXPECT_EQ(r["scenesVisited"], json::array({"Prelude", "Intro"}));
+    EXPECT_FLOAT_EQ(r["timeScale"].get<float>(), 0.2f);
+    EXPECT_EQ(r["uiPanels"], json::array({"panelMainMenu"})) << "the hidden settings panel is not on screen";
+    EXPECT_EQ(r["labels"], (json{{"textTitle", "Skyturn"},
+                                 {"Canvas/panelMainMenu/buttonPlay/Text", "Play"},
+                                 {"Canvas/panelMainMenu/buttonQuit/Text", "Quit"}}))
+        << "a repeated name is written with its path; empty, transparent and hidden labels are left out";
+    EXPECT_FLOAT_EQ(r["mixers"]["mixer"]["MyVolume"].get<float>(), -12.5f);
+    EXPECT_TRUE(w.log.contains("ENGINE: scene Prelude loaded"));
+    EXPECT_TRUE(w.log.contains("ENGINE: scene Intro loaded"));
 }
 
 TEST(ReportTest, LogCounterCountsWarningsAndErrors) {

@@ -1,7 +1,6 @@
 #include "host/desktop/DesktopHost.h"
 
 #include "battle/BattleReport.h"
-#include "battle/LevelMenuUIHandler.h"
 
 #include "host/desktop/DesktopInput.h"
 #include "host/desktop/GlWindow.h"
@@ -75,20 +74,6 @@ std::filesystem::path DesktopHost::screenshotName() {
     return std::filesystem::current_path() / fmt::format("skyturn-{}.png", stamp);
 }
 
-void DesktopHost::onEscape() {
-    // In the battle Escape opens and closes the in-level menu (which has its own quit); elsewhere
-    // it closes the window.
-    auto* menu = engine_.scene().findObjectOfType<battle::LevelMenuUIHandler>();
-    if (!menu || !menu->panelLevelMenu) {
-        running_ = false;
-        return;
-    }
-    if (menu->panelLevelMenu->activeSelf())
-        menu->closeLevelMenu();
-    else
-        menu->openLevelMenu();
-}
-
 int DesktopHost::run(RunStats& stats) {
     std::string error;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -142,8 +127,6 @@ int DesktopHost::run(RunStats& stats) {
         for (SDL_Event e; SDL_PollEvent(&e);) {
             if (e.type == SDL_QUIT) {
                 running_ = false;
-            } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE) {
-                onEscape();
             } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
                 const bool full = SDL_GetWindowFlags(window->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 SDL_SetWindowFullscreen(window->window(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

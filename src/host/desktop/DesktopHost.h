@@ -1,8 +1,9 @@
 #pragma once
 // The desktop host: an SDL2 window with an OpenGL 3.3 core context and a real-time frame loop. Each
 // frame: events to the engine's input, one engine frame, the 3D pass and the user interface into an
-// offscreen target, then the picture to the window. F11 toggles full screen, F12 saves a screenshot,
-// Escape opens and closes the in-level menu in the battle, and closes the window elsewhere.
+// offscreen target, then the picture to the window. F11 toggles full screen, F12 saves a screenshot.
+// Every other key goes to the engine's input, Escape too: the game's own screens decide what it does,
+// as they do for a headless input script.
 
 #include "host/CommandLine.h"
 #include "host/HeadlessHost.h"
@@ -24,7 +25,7 @@ public:
 
     DesktopHost(platform::Engine& engine, const Options& options) : engine_(engine), options_(options) {}
 
-    // Runs until the window is closed, Escape is pressed outside the battle, the game quits, --seconds or
+    // Runs until the window is closed, the game quits, --seconds or
     // --frames are spent or the screenshot is taken. Returns the exit code: 0; 1 when there is no window or
     // GL context; 2 when the screenshot cannot be written.
     int run(RunStats& stats);
@@ -33,9 +34,6 @@ public:
     static std::filesystem::path screenshotName();
 
 private:
-    // What Escape does: the in-level menu in the battle, else the window closes.
-    void onEscape();
-
     platform::Engine& engine_; // owned by the caller; outlives the host
     Options options_;          // window size, run length, screenshot
     bool running_ = false;     // the frame loop goes on

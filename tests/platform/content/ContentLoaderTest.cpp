@@ -397,7 +397,8 @@ const BadCase kBadCases[] = {
      {{"scenes/S.json", sceneWith(R"({"name": "A", "components": [{"type": "ContentNeedy"}]})")}},
      {"scenes/S.json", "A", "ContentNeedy.target", "required reference is not set"}},
     {"required reference set to null",
-     {{"scenes/S.json", sceneWith(R"({"name": "A", "components": [{"type": "ContentNeedy", "target": null}]})")}},
+     {{"scenes/S.json",
+       sceneWith(R"({"name": "A", "components": [{"type": "ContentNeedy", "target": null}]})")}},
      {"scenes/S.json", "A", "ContentNeedy.target", "required reference is not set"}},
     {"problem inside a prefab file",
      {{"prefabs/P.json",
@@ -487,6 +488,15 @@ std::string bigScene(int count) {
     return R"({"scene": "Big", "objects": [)" + objects + "]}";
 }
 
+// What a loading bar does: reads the load's progress every frame, in the scene that shows it.
+struct ProgressBar : Component {
+    static constexpr const char* typeName = "TestProgressBar";
+    static void reflect(TypeBuilder<ProgressBar>&) {}
+    std::shared_ptr<const AsyncSceneLoad> load;
+    static inline std::vector<float> drawn; // the fill of every frame the bar was drawn with
+    void update() override { drawn.push_back(load->progress); }
+};
+
 TEST_F(ContentLoaderTest, AsyncLoadBuildsOverSeveralFramesAndKeepsTheOldSceneUntilDone) {
     TempDir dir;
     writeFiles(dir.path(), {{"scenes/Big.json", bigScene(300)},
@@ -496,7 +506,11 @@ TEST_F(ContentLoaderTest, AsyncLoadBuildsOverSeveralFramesAndKeepsTheOldSceneUnt
     ASSERT_TRUE(w.engine->loadSceneNow("Small", errors)) << joined(errors);
 
     auto status = w.engine->loadSceneAsync("Big");
+    Registry::instance().add<ProgressBar>();
+    ProgressBar::drawn.clear();
+    w.scene().find("Lonely")->addComponent<ProgressBar>().load = status;
     std::vector<float> progress;
+    int framesAtOne = 0; // frames that ended with the load complete and the old scene still live
     for (int frame = 0; frame < 100 && !status->isDone; ++frame) {
         w.engine->frame(1.0 / 60);
         progress.push_back(status->progress);
@@ -505,6 +519,7 @@ TEST_F(ContentLoaderTest, AsyncLoadBuildsOverSeveralFramesAndKeepsTheOldSceneUnt
             EXPECT_TRUE(w.scene().find("Lonely"));
             EXPECT_FALSE(w.scene().find("Obj0")) << "objects being built stay out of sight";
             EXPECT_TRUE(awakeJournal.empty());
+            framesAtOne += status->progress == 1.0f;
         }
     }
     ASSERT_TRUE(status->isDone);
@@ -513,8 +528,15 @@ TEST_F(ContentLoaderTest, AsyncLoadBuildsOverSeveralFramesAndKeepsTheOldSceneUnt
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_LT(progress[1], progress[progress.size() - 2]);
     EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+    EXPECT_EQ(framesAtOne, 2)
+        << "complete at the end of one frame, switched at the start of the one after next";
+    ASSERT_FALSE(ProgressBar::drawn.empty());
+    EXPECT_EQ(ProgressBar::drawn.back(), 1.0f) << "the bar is drawn full once before the scene goes";
+    EXPECT_EQ(std::count(ProgressBar::drawn.begin(), ProgressBar::drawn.end(), 1.0f), 1);
 
     EXPECT_EQ(w.engine->activeSceneName(), "Big");
+    EXPECT_EQ(w.engine->scenesLoaded(), (std::vector<std::string>{"Small", "Big"}));
+    EXPECT_TRUE(w.log.contains("ENGINE: scene Big loaded"));
     EXPECT_FALSE(w.scene().find("Lonely"));
     EXPECT_EQ(w.scene().objectCount(), 600u);
     EXPECT_EQ(awakeJournal.size(), 300u);
@@ -531,9 +553,11 @@ TEST_F(ContentLoaderTest, FailedAsyncLoadKeepsTheOldScene) {
     std::vector<std::string> errors;
     ASSERT_TRUE(w.engine->loadSceneNow("Small", errors)) << joined(errors);
     auto status = w.engine->loadSceneAsync("Bad");
-    w.engine->frame(1.0 / 60);
-    EXPECT_TRUE(status->isDone);
-    EXPECT_TRUE(status->failed);
+    for (int frame = 0; frame < 3; ++frame) {
+        w.engine->frame(1.0 / 60);
+        EXPECT_TRUE(status->isDone) << "a failure stays reported, for the loader to react";
+        EXPECT_TRUE(status->failed);
+    }
     EXPECT_EQ(w.engine->activeSceneName(), "Small");
     EXPECT_TRUE(w.scene().find("Lonely"));
     EXPECT_TRUE(w.log.contains("CONTENT: scenes/Bad.json: object 'A': key 'components[0].type'"));
