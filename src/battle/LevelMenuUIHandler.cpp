@@ -20,6 +20,8 @@ void LevelMenuUIHandler::reflect(platform::TypeBuilder<LevelMenuUIHandler>& t) {
     t.field("panelGiftMoney100", &LevelMenuUIHandler::panelGiftMoney100)
         .field("panelLevelMenu", &LevelMenuUIHandler::panelLevelMenu)
         .field("panelQuitConfirm", &LevelMenuUIHandler::panelQuitConfirm)
+        .field("panelM2PromtHint", &LevelMenuUIHandler::panelM2PromtHint)
+        .field("panelNewRank", &LevelMenuUIHandler::panelNewRank)
         .op("ClosePanelGiftMoney100", &LevelMenuUIHandler::ClosePanelGiftMoney100)
         .op("ApplicationQuit", &LevelMenuUIHandler::ApplicationQuit)
         .op("GoToIntroMenu", &LevelMenuUIHandler::GoToIntroMenu)
@@ -45,7 +47,13 @@ void LevelMenuUIHandler::reflect(platform::TypeBuilder<LevelMenuUIHandler>& t) {
         .op("closeShop", &LevelMenuUIHandler::closeShop)
         .op("closePanelNoInternet", &LevelMenuUIHandler::closePanelNoInternet)
         .op("closePanelShowRewardedMoney", &LevelMenuUIHandler::closePanelShowRewardedMoney)
-        .op("closePanelBonusMission", &LevelMenuUIHandler::closePanelBonusMission);
+        .op("closePanelBonusMission", &LevelMenuUIHandler::closePanelBonusMission)
+        .op("openShopFromNoAmmo", &LevelMenuUIHandler::openShopFromNoAmmo)
+        .op("closePanelNoAmmo", &LevelMenuUIHandler::closePanelNoAmmo)
+        .op("openPanelM2PromtHint", &LevelMenuUIHandler::openPanelM2PromtHint)
+        .op("closePanelM2PromtHint", &LevelMenuUIHandler::closePanelM2PromtHint)
+        .op("showNewRankPanel", &LevelMenuUIHandler::showNewRankPanel)
+        .op("closeNewRankPanel", &LevelMenuUIHandler::closeNewRankPanel);
 }
 
 void LevelMenuUIHandler::start() {
@@ -173,6 +181,37 @@ void LevelMenuUIHandler::closePanelShowRewardedMoney() {
 void LevelMenuUIHandler::closePanelBonusMission() {
     if (Scene1Manager* m = director())
         setActive(m->PanelBonusMission, false);
+}
+
+void LevelMenuUIHandler::openShopFromNoAmmo() {
+    Scene1Manager* m = director();
+    if (!m)
+        return;
+    setActive(m->panelNoAmmo, false);
+    m->goToShop();
+}
+
+void LevelMenuUIHandler::closePanelNoAmmo() {
+    if (Scene1Manager* m = director())
+        setActive(m->panelNoAmmo, false);
+}
+
+void LevelMenuUIHandler::openPanelM2PromtHint() {
+    setActive(panelM2PromtHint, true);
+}
+
+void LevelMenuUIHandler::closePanelM2PromtHint() {
+    setActive(panelM2PromtHint, false);
+}
+
+void LevelMenuUIHandler::showNewRankPanel() {
+    if (Scene1Manager* m = director())
+        setActive(m->panelShowNewRankPromt, false);
+    setActive(panelNewRank, true);
+}
+
+void LevelMenuUIHandler::closeNewRankPanel() {
+    setActive(panelNewRank, false);
 }
 
 } // namespace battle

@@ -17,6 +17,8 @@ public:
     platform::Ref<platform::SceneObject> panelGiftMoney100; // the daily gift panel
     platform::Ref<platform::SceneObject> panelLevelMenu;    // the in-level menu
     platform::Ref<platform::SceneObject> panelQuitConfirm;  // "Quit the game?" of the menu
+    platform::Ref<platform::SceneObject> panelM2PromtHint;  // the barrel hint offered for an advert
+    platform::Ref<platform::SceneObject> panelNewRank;      // the new title, opened from the rank prompt
 
     void start() override;
     // Escape (the phone's back button) opens and closes the in-level menu, as its button does.
@@ -54,6 +56,16 @@ public:
     void closePanelNoInternet();
     void closePanelShowRewardedMoney(); // the reward panel's button pays first (giveMoneyForReawardedAd)
     void closePanelBonusMission();
+    // The out-of-ammunition panel: to the shop, or back to the turn.
+    void openShopFromNoAmmo();
+    void closePanelNoAmmo();
+    // The barrel searches' hint prompt; its confirm button asks for the advert that shows a barrel.
+    void openPanelM2PromtHint();
+    void closePanelM2PromtHint();
+    // The rank prompt's button opens the rank panel; the rank panel's button closes both (together
+    // with the director's closeNewRankPromt, which lets the game run again).
+    void showNewRankPanel();
+    void closeNewRankPanel();
 
 private:
     void completionEnd(GameStatus state);

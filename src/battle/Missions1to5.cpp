@@ -748,6 +748,7 @@ void intro5Begin(Scene1Manager& m) {
 
 void intro5End(Scene1Manager& m) {
     setActive(m.panelMission5Info, false);
+    setActive(m.panelMission5Info2, false);
     spawnDrones(m, {{&Scene1Manager::drone1Red, -258.0f, 46.0f},
                     {&Scene1Manager::drone1Yellow, -199.0f, -29.0f},
                     {&Scene1Manager::drone1Blue, -258.0f, -93.0f}});
@@ -877,9 +878,18 @@ void Scene1Manager::playMission4Wave1Intro() {
     setActive(Mission4Wave1Drones, true);
 }
 
+void Scene1Manager::showPanelMission5Info2() {
+    // Only while the briefing waits: a stray call later must not bring the page back.
+    if (gameStatus != GameStatus::INTRO_MISSION5_Continue)
+        return;
+    setActive(panelMission5Info, false);
+    setActive(panelMission5Info2, true);
+}
+
 void Scene1Manager::reflectMissions1to5(platform::TypeBuilder<Scene1Manager>& t) {
     t.op("showM2B1Tip", &Scene1Manager::showM2B1Tip)
-        .op("playMission4Wave1Intro", &Scene1Manager::playMission4Wave1Intro);
+        .op("playMission4Wave1Intro", &Scene1Manager::playMission4Wave1Intro)
+        .op("showPanelMission5Info2", &Scene1Manager::showPanelMission5Info2);
 }
 
 } // namespace battle

@@ -243,6 +243,7 @@ void Scene1Manager::reflect(platform::TypeBuilder<Scene1Manager>& t) {
     t.field("panelMission3Info", &Scene1Manager::panelMission3Info);
     t.field("panelMission4Info", &Scene1Manager::panelMission4Info);
     t.field("panelMission5Info", &Scene1Manager::panelMission5Info);
+    t.field("panelMission5Info2", &Scene1Manager::panelMission5Info2);
     t.field("panelMission6Info", &Scene1Manager::panelMission6Info);
     t.field("panelMission7Info", &Scene1Manager::panelMission7Info);
     t.field("panelMission8Info", &Scene1Manager::panelMission8Info);

@@ -194,6 +194,9 @@ public:
     // Mission 4's first fly-in: vCamM4Wave1Intro goes live and Mission4Wave1Drones plays; its last
     // event (M4Wave1Manager) starts the wave.
     void playMission4Wave1Intro();
+    // Mission 5's briefing has two pages: the first page's Next button shows the second, whose button
+    // starts the mission.
+    void showPanelMission5Info2();
     // The operations of this block, added to the director's type by reflect.
     static void reflectMissions1to5(platform::TypeBuilder<Scene1Manager>& t);
     // Decided once, when the completion panel opens: the marks it shows are what the End pays, even
@@ -484,6 +487,7 @@ public:
     platform::Ref<platform::SceneObject> panelMission3Info;
     platform::Ref<platform::SceneObject> panelMission4Info;
     platform::Ref<platform::SceneObject> panelMission5Info;
+    platform::Ref<platform::SceneObject> panelMission5Info2; // the briefing's second page
     platform::Ref<platform::SceneObject> panelMission6Info;
     platform::Ref<platform::SceneObject> panelMission7Info;
     platform::Ref<platform::SceneObject> panelMission8Info;

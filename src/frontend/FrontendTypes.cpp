@@ -9,6 +9,7 @@
 #include "frontend/PreludeManager.h"
 #include "frontend/myIntroManager.h"
 #include "frontend/translateIntro.h"
+#include "frontend/translateLevel1.h"
 #include "frontend/translateLoading.h"
 #include "platform/Reflection.h"
 
@@ -23,6 +24,7 @@ void registerFrontendTypes() {
     registry.add<PreludeManager>();
     registry.add<myIntroManager>();
     registry.add<translateIntro>();
+    registry.add<translateLevel1>();
     registry.add<translateLoading>();
 }
 

@@ -256,10 +256,17 @@ TEST(MissionEndTest, BonusPanelShowsTheMissionsPictureAndText) {
 TEST(MissionEndTest, SharingPaysOnceThroughTheRewardPanel) {
     EndOfMission m("ru", 1, std::nullopt);
     ASSERT_TRUE(m.director);
+    // The choice is on screen: the shop with its panel for too little money.
+    m.director->panelShop->setActive(true);
+    platform::Ref<platform::SceneObject> noMoney = m.world.scene().findIncludingInactive("panelNoMoney");
+    ASSERT_TRUE(noMoney);
+    noMoney->setActive(true);
     m.director->shareLinkToGameWithFriends();
     EXPECT_TRUE(m.world.log.contains("User Share link to Game result: Shared, selected app: headless"));
     EXPECT_FALSE(m.director->button_ShareLinkToGame->object().activeSelf());
     EXPECT_EQ(m.director->textShareLinkOrViewAd->text, "Хотите заработать финансы, посмотрев рекламу?");
+    EXPECT_TRUE(m.director->textShareLinkOrViewAd->object().activeInHierarchy())
+        << "the new question stays on screen when the share button goes";
     EXPECT_TRUE(m.director->panelShowRewardedMoney->activeSelf());
     // A share the sheet does not confirm pays nothing and keeps the button.
     m.director->panelShowRewardedMoney->setActive(false);

@@ -10,6 +10,8 @@
 #include "platform/camera/CameraSystem.h"
 #include "platform/input/Input.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
 #include "progression/StoredState.h"
 #include "support/Level1Battle.h"
 #include "support/TestWorld.h"
@@ -252,8 +254,32 @@ TEST_F(Missions, MissionFiveCutSceneEndsInTheMissionsSetUp) {
     world.run(8.0);
     EXPECT_EQ(m->gameStatus, GameStatus::INTRO_MISSION5_Continue);
     EXPECT_FALSE(m->M5IntroModels->activeSelf());
-    m->setState_INTRO_MISSION5_End();
+    // The briefing's two texts are two pages: Next shows the second, whose button starts the mission.
+    ASSERT_TRUE(m->panelMission5Info && m->panelMission5Info2);
+    EXPECT_TRUE(m->panelMission5Info->activeSelf());
+    EXPECT_FALSE(m->panelMission5Info2->activeSelf());
+    const auto button = [&](const char* name) {
+        Ref<SceneObject> o = world.scene().find(name);
+        return o ? o->getComponent<platform::Button>() : nullptr;
+    };
+    EXPECT_EQ(button("buttonMission5Start"), nullptr) << "the start is on the second page only";
+    ASSERT_NE(button("buttonMission5Next"), nullptr);
+    button("buttonMission5Next")->click();
+    world.steps(1);
+    EXPECT_EQ(m->gameStatus, GameStatus::INTRO_MISSION5_Continue);
+    EXPECT_FALSE(m->panelMission5Info->activeSelf());
+    EXPECT_TRUE(m->panelMission5Info2->activeSelf());
+    EXPECT_TRUE(m->M5TargetText2->object().activeInHierarchy());
+    platform::Button* start = button("buttonMission5Start");
+    ASSERT_NE(start, nullptr);
+    // The explanation's box ends above the button.
+    const platform::ScreenRect text =
+        m->M5TargetText2->object().getComponent<platform::UiRect>()->screenRect();
+    const platform::ScreenRect go = start->object().getComponent<platform::UiRect>()->screenRect();
+    EXPECT_GT(text.y, go.y + go.h);
+    start->click();
     world.steps(2);
+    EXPECT_FALSE(m->panelMission5Info2->activeSelf());
     EXPECT_EQ(world.scene().findAllWithTag("enemyDrone").size(), 3u) << "red, yellow and blue drones";
 }
 

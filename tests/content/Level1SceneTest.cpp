@@ -90,11 +90,28 @@ TEST_F(Level1, HoldsEveryNamedObjectWithItsComponent) {
         table.push_back({std::string(plane) + "/myFlameThrower_new", "ParticleEffect"});
         table.push_back({std::string(plane) + "/myFire1_Small", "ParticleEffect"});
     }
-    for (const char* panel : {"panelShop", "panelInfoBottom", "panelMissionFailed", "panelControl",
-                              "panelGiftMoney100", "panelNoAmmo", "panelShowInterstitial", "panelCenterBlue",
-                              "panelTitri", "panelDarkIn", "panelDarkOut", "panelShowNewRankPromt",
-                              "panelM4AirportTurretControl", "panelM4AirportMissleControl", "panelNoInternet",
-                              "panelShowRewardedMoney", "panelM2BarrelsCount", "PanelBonusMission"})
+    for (const char* panel : {"panelShop",
+                              "panelInfoBottom",
+                              "panelMissionFailed",
+                              "panelControl",
+                              "panelGiftMoney100",
+                              "panelNoAmmo",
+                              "panelShowInterstitial",
+                              "panelCenterBlue",
+                              "panelTitri",
+                              "panelDarkIn",
+                              "panelDarkOut",
+                              "panelShowNewRankPromt",
+                              "panelM4AirportTurretControl",
+                              "panelM4AirportMissleControl",
+                              "panelNoInternet",
+                              "panelShowRewardedMoney",
+                              "panelM2BarrelsCount",
+                              "PanelBonusMission",
+                              "panelMission5Info2",
+                              "panelM2PromtHint",
+                              "panelNewRank",
+                              "panelLevelMenu"})
         table.push_back({std::string("Canvas/") + panel, "UiRect"});
     for (int n = 1; n <= 10; ++n) {
         table.push_back({"Canvas/panelMission" + std::to_string(n) + "Info", "UiRect"});
@@ -222,7 +239,8 @@ TEST_F(Level1, DirectorHasEveryReferenceFilled) {
     EXPECT_TRUE(empty.empty()) << "empty: " << ::testing::PrintToString(empty);
 }
 
-// Each objective panel's button leads to its mission's intro end; the failure panel to the reload.
+// Each objective panel's button leads to its mission's intro end (mission 5's through its second page)
+// and its bonus button to the bonus panel; the failure panel's replay to the reload.
 TEST_F(Level1, PanelButtonsCallTheDirector) {
     if (!platform::Registry::instance().find("Scene1Manager"))
         GTEST_SKIP() << "Scene1Manager is not registered";
@@ -232,13 +250,19 @@ TEST_F(Level1, PanelButtonsCallTheDirector) {
     };
     std::vector<Binding> table = {
         {"Canvas/panelMission4Info/buttonMission4Start", "setState_INTRO_MISSION4_WAVE1_End"},
-        {"Canvas/panelMission4Wave2Info/buttonMission4Wave2Start", "setState_INTRO_MISSION4_WAVE2_End"},
-        {"Canvas/panelMissionFailed/buttonMissionFailedRestart", "setState_MISSION_UNIVERSAL_FAILED_End"},
+        {"Canvas/panelMission5Info/buttonMission5Next", "showPanelMission5Info2"},
+        {"Canvas/panelMission5Info2/buttonMission5Start", "setState_INTRO_MISSION5_End"},
+        {"Canvas/panelMission5Info2/buttonMission5Info2Bonus", "showPanelBonusMission"},
+        {"Canvas/panelMissionFailed/panelMissionFailed_buttonReplay",
+         "setState_MISSION_UNIVERSAL_FAILED_End"},
     };
-    for (int n : {1, 2, 3, 5, 6, 7, 8, 9, 10})
-        table.push_back(
-            {"Canvas/panelMission" + std::to_string(n) + "Info/buttonMission" + std::to_string(n) + "Start",
-             "setState_INTRO_MISSION" + std::to_string(n) + "_End"});
+    for (int n = 1; n <= 10; ++n) {
+        const std::string panel =
+            "Canvas/panelMission" + std::to_string(n) + "Info/buttonMission" + std::to_string(n);
+        if (n != 4 && n != 5)
+            table.push_back({panel + "Start", "setState_INTRO_MISSION" + std::to_string(n) + "_End"});
+        table.push_back({panel + "Bonus", "showPanelBonusMission"});
+    }
     SceneObject* manager = find("SceneManager");
     ASSERT_NE(manager, nullptr);
     for (const Binding& b : table) {
