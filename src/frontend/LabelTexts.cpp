@@ -7,8 +7,8 @@
 
 namespace frontend {
 
-void writeLabels(platform::Scene& scene, std::span<const LabelText> table, std::string_view owner) {
-    for (const LabelText& entry : table) {
+void writeLabels(platform::Scene& scene, std::span<const LabelEntry> table, std::string_view owner) {
+    for (const LabelEntry& entry : table) {
         platform::Ref<platform::SceneObject> object = scene.findIncludingInactive(entry.label);
         platform::Text* label = object ? object->getComponent<platform::Text>() : nullptr;
         if (!label) {

@@ -12,12 +12,12 @@ class Scene;
 
 namespace frontend {
 
-struct LabelText {
+struct LabelEntry {
     std::string label; // object name of the label (its Text component receives the text)
     std::string text;  // UTF-8
 };
 
 // Writes every text; a label that is missing or has no Text is logged with `owner` and skipped.
-void writeLabels(platform::Scene& scene, std::span<const LabelText> table, std::string_view owner);
+void writeLabels(platform::Scene& scene, std::span<const LabelEntry> table, std::string_view owner);
 
 } // namespace frontend

@@ -28,8 +28,8 @@ constexpr std::array<std::string_view, 10> kBonusConditions{
     "Complete the level and stay alive",
 };
 
-std::vector<LabelText> buildTable() {
-    std::vector<LabelText> t{
+std::vector<LabelEntry> buildTable() {
+    std::vector<LabelEntry> t{
         {"panelFirstPlay_header1", "WING"},
         {"panelAlreadyPlay_header1", "WING"},
         {"panelFirstPlay_header2", "STORM"},
@@ -73,8 +73,8 @@ std::vector<LabelText> buildTable() {
 
 } // namespace
 
-const std::vector<LabelText>& translateIntro::englishTexts() {
-    static const std::vector<LabelText> table = buildTable();
+const std::vector<LabelEntry>& translateIntro::englishTexts() {
+    static const std::vector<LabelEntry> table = buildTable();
     return table;
 }
 

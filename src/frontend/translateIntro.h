@@ -20,7 +20,7 @@ public:
 
     // Every label the menu translates, with its English text (the rank label is not in it: it shows
     // the stored title as stored).
-    static const std::vector<LabelText>& englishTexts();
+    static const std::vector<LabelEntry>& englishTexts();
 
     void start() override;
 };

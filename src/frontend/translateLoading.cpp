@@ -10,7 +10,7 @@ void translateLoading::start() {
     gameLanguage = deviceLanguage(engine());
     if (gameLanguage != GameLanguage::ENG)
         return;
-    static const std::array<LabelText, 1> kEnglish{{{"textLoading", "Loading..."}}};
+    static const std::array<LabelEntry, 1> kEnglish{{{"textLoading", "Loading..."}}};
     writeLabels(scene(), kEnglish, typeName);
 }
 

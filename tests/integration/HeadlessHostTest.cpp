@@ -167,7 +167,7 @@ TEST(ReportTest, NamesTheScenesTheTimeScaleTheMixersAndWhatIsOnScreen) {
     for (const char* scene : {"Prelude", "Intro"})
         ASSERT_TRUE(w.engine->loadSceneNow(scene, errors)) << errors.front();
     w.engine->time().timeScale = 0.2f;
-    w.engine->audio().mixer().exposeParameter("MyVolume", {"Music"}, -12.5f);
+    w.engine->audio().mixer("Music")->setFloat("MyVolume", -12.5f);
     w.run(0.1);
 
     const json r = Report::build(*w.engine, host::RunSummary{});
@@ -179,7 +179,8 @@ TEST(ReportTest, NamesTheScenesTheTimeScaleTheMixersAndWhatIsOnScreen) {
                                  {"Canvas/panelMainMenu/buttonPlay/Text", "Play"},
                                  {"Canvas/panelMainMenu/buttonQuit/Text", "Quit"}}))
         << "a repeated name is written with its path; empty, transparent and hidden labels are left out";
-    EXPECT_FLOAT_EQ(r["mixers"]["mixer"]["MyVolume"].get<float>(), -12.5f);
+    EXPECT_FLOAT_EQ(r["mixers"]["Music"]["MyVolume"].get<float>(), -12.5f);
+    EXPECT_FLOAT_EQ(r["mixers"]["Sounds"]["MyVolume"].get<float>(), 0.0f);
     EXPECT_TRUE(w.log.contains("ENGINE: scene Prelude loaded"));
     EXPECT_TRUE(w.log.contains("ENGINE: scene Intro loaded"));
 }
@@ -234,9 +235,12 @@ TEST(SkyturnRunTest, StartsInTheFirstSceneWithTheGivenSeedAndReportsTheStore) {
     const json r = readReport(report);
     EXPECT_EQ(r["scene"], "Intro");
     EXPECT_EQ(r["frames"], 30);
-    EXPECT_EQ(r["physicsSteps"], 25);
+    // The menu runs in slow motion: 30 frames of 1/60 s at a time scale of 0.2 are 0.1 s of game
+    // time, 5 steps of 0.02 s.
+    EXPECT_EQ(r["physicsSteps"], 5);
     EXPECT_EQ(r["seed"], 99);
     EXPECT_EQ(r["inventory"].value("hostTestMarker", ""), "kept");
+    EXPECT_FALSE(r["inventory"].contains("currentMission")) << "opening the menu writes no game";
     EXPECT_TRUE(r["log"].contains("warnings") && r["log"].contains("errors"));
 }
 
