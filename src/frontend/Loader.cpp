@@ -84,7 +84,7 @@ nlohmann::json Loader::shownProgressReport() {
         nlohmann::json shown = nlohmann::json::array();
         bool neverFalls = true;
         for (std::size_t i = 0; i < r.shown.size(); ++i) {
-            shown.push_back(std::round(r.shown[i] * 1000.0f) / 1000.0f);
+            shown.push_back(std::round(static_cast<double>(r.shown[i]) * 1000.0) / 1000.0);
             if (i > 0 && r.shown[i] < r.shown[i - 1])
                 neverFalls = false;
         }

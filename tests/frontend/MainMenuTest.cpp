@@ -146,7 +146,7 @@ TEST_F(MainMenuTest, TheNewGamePromptErasesEverythingAndTurnsToTheFirstPlayFace)
     EXPECT_EQ(world.engine->activeSceneName(), "Intro");
 }
 
-TEST_F(MainMenuTest, VolumesFollowTheSlidersLiveAndOnlySaveStoresThemRoundedHalfToEven) {
+TEST_F(MainMenuTest, VolumesFollowTheSlidersLiveAndOnlySaveStoresThem) {
     store().setInt(progression::kMusicVolume, -30);
     store().setInt(progression::kSoundsVolume, -200); // out of range: the slider clamps it
     myIntroManager& menu = openMenu();
@@ -155,32 +155,28 @@ TEST_F(MainMenuTest, VolumesFollowTheSlidersLiveAndOnlySaveStoresThemRoundedHalf
 
     click("buttonSettings");
     ASSERT_TRUE(shown("panelSettings"));
-    const struct {
-        float music, sounds;
-        int storedMusic, storedSounds;
-    } cases[] = {{-20.5f, -21.5f, -20, -22}, {-0.4f, -79.6f, 0, -80}, {-3.5f, -2.5f, -4, -2}};
-    int stored = -30;
-    for (const auto& c : cases) {
-        menu.musicSlider->setValue(c.music);
-        menu.soundsSlider->setValue(c.sounds);
-        EXPECT_FLOAT_EQ(mixerVolume("Music"), c.music);
-        EXPECT_FLOAT_EQ(mixerVolume("Sounds"), c.sounds);
-        EXPECT_EQ(store().getInt(progression::kMusicVolume), stored) << "moving a slider stores nothing";
-        click("panelSettings_button_saveButton");
-        EXPECT_EQ(store().getInt(progression::kMusicVolume), c.storedMusic) << c.music;
-        EXPECT_EQ(store().getInt(progression::kSoundsVolume), c.storedSounds) << c.sounds;
-        EXPECT_FALSE(shown("panelSettings"));
-        stored = c.storedMusic;
-        click("buttonSettings");
-    }
+    // The sliders move in whole decibels, so what is heard is what is stored.
+    menu.musicSlider->setValue(-20.4f);
+    menu.soundsSlider->setValue(-7.0f);
+    EXPECT_FLOAT_EQ(mixerVolume("Music"), -20.0f);
+    EXPECT_FLOAT_EQ(mixerVolume("Sounds"), -7.0f);
+    EXPECT_EQ(store().getInt(progression::kMusicVolume), -30) << "moving a slider stores nothing";
+    click("panelSettings_button_saveButton");
+    EXPECT_EQ(store().getInt(progression::kMusicVolume), -20);
+    EXPECT_EQ(store().getInt(progression::kSoundsVolume), -7);
+    EXPECT_FALSE(shown("panelSettings"));
+    // A value between two whole decibels is stored to the nearest, a half to the even one.
+    for (const auto& [value, stored] : {std::pair{-20.5f, -20}, {-21.5f, -22}, {-0.4f, 0}, {-79.6f, -80}})
+        EXPECT_EQ(myIntroManager::storedVolume(value), stored) << value;
 
+    click("buttonSettings");
     // Cancel keeps the new mixer value for this visit; the next start goes back to the stored one.
     menu.musicSlider->setValue(-60.0f);
     click("panelSettings_button_cancelButton");
     EXPECT_FLOAT_EQ(mixerVolume("Music"), -60.0f);
     openMenu();
-    EXPECT_FLOAT_EQ(mixerVolume("Music"), -4.0f);
-    EXPECT_FLOAT_EQ(world.scene().findObjectOfType<myIntroManager>()->musicSlider->value(), -4.0f);
+    EXPECT_FLOAT_EQ(mixerVolume("Music"), -20.0f);
+    EXPECT_FLOAT_EQ(world.scene().findObjectOfType<myIntroManager>()->musicSlider->value(), -20.0f);
 }
 
 TEST_F(MainMenuTest, EscapeClosesTheOpenSubPanel) {
