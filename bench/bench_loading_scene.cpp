@@ -63,31 +63,29 @@ struct MenuWorld {
     std::unique_ptr<platform::Engine> engine;
 };
 
-void BM_Level1Direct(benchmark::State& state) {
+// Times the road from the menu to the battle's first frame that `request` starts.
+template <class Request> void timeToBattle(benchmark::State& state, Request request) {
     MenuWorld world;
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         world.openMenu();
         state.ResumeTiming();
-        world.engine->loadScene("Level1");
+        request(*world.engine);
         frames = world.framesToBattle();
     }
     state.counters["frames"] = frames;
 }
+
+void BM_Level1Direct(benchmark::State& state) {
+    timeToBattle(state, [](platform::Engine& engine) { engine.loadScene("Level1"); });
+}
 BENCHMARK(BM_Level1Direct)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 void BM_Level1ThroughLoading(benchmark::State& state) {
-    MenuWorld world;
-    int frames = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        world.openMenu();
-        state.ResumeTiming();
-        frontend::Loader::Load(*world.engine, frontend::Loader::Scene::Level1);
-        frames = world.framesToBattle();
-    }
-    state.counters["frames"] = frames;
+    timeToBattle(state, [](platform::Engine& engine) {
+        frontend::Loader::Load(engine, frontend::Loader::Scene::Level1);
+    });
 }
 BENCHMARK(BM_Level1ThroughLoading)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
