@@ -4,19 +4,23 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <limits>
+#include <memory>
 #include <numbers>
 #include <spdlog/spdlog.h>
 #include <sstream>
+#include <stb_image.h>
 
 namespace host {
 
 namespace {
 
 constexpr int kDefaultSize = 128; // pixels, when a description gives no size
-constexpr int kMaxSize = 1024;    // pixels: larger pictures would only blur when drawn smaller
-constexpr int kAtlasWidth = 1024; // pixels; rows are added as pictures need them
+constexpr int kAtlasWidth = 2048; // pixels; rows are added as pictures need them
 constexpr int kPadding = 4;       // pixels of transparent border: filtering and mipmaps stay inside
-constexpr int kWhiteBlock = 4;    // pixels square of opaque white for plain rects
+constexpr int kMaxSize = kAtlasWidth - 2 * kPadding; // pixels: a picture and its border fill a row
+constexpr int kWhiteBlock = 4;                       // pixels square of opaque white for plain rects
 
 // Signed distance from a point to a shape, in unit-square units: negative inside.
 using Distance = std::function<float(glm::vec2)>;
@@ -287,6 +291,47 @@ void paintLayer(const Reader& r, UiBitmap& out) {
         }
 }
 
+// A PNG file as a premultiplied bitmap, bottom row first.
+UiBitmap decodePng(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + file.string());
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (bytes.compare(0, 8, kSignature, 8) != 0)
+        throw std::runtime_error(file.string() + " is not a PNG file");
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw std::runtime_error(file.string() + " is too large");
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
+    int width = 0, height = 0, channels = 0;
+    // The header first: a picture too large for the atlas is refused before it is decoded.
+    if (stbi_info_from_memory(data, size, &width, &height, &channels) &&
+        (width > kMaxSize || height > kMaxSize))
+        throw std::runtime_error(file.string() + " is " + std::to_string(width) + "x" +
+                                 std::to_string(height) + " pixels; at most " + std::to_string(kMaxSize) +
+                                 " fit the atlas");
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+        stbi_load_from_memory(data, size, &width, &height, &channels, 4), stbi_image_free);
+    if (!pixels)
+        throw std::runtime_error(file.string() + " is a damaged PNG (" + stbi_failure_reason() + ")");
+    UiBitmap out;
+    out.width = width;
+    out.height = height;
+    out.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        const stbi_uc* src = pixels.get() + static_cast<std::size_t>(height - 1 - y) * width * 4;
+        std::uint8_t* dst = &out.rgba[static_cast<std::size_t>(y) * width * 4];
+        for (int x = 0; x < width * 4; x += 4) {
+            const int a = src[x + 3];
+            for (int i = 0; i < 3; ++i)
+                dst[x + i] = static_cast<std::uint8_t>((src[x + i] * a + 127) / 255);
+            dst[x + 3] = static_cast<std::uint8_t>(a);
+        }
+    }
+    return out;
+}
+
 void blit(const UiBitmap& src, UiBitmap& dst, int x0, int y0) {
     for (int y = 0; y < src.height; ++y)
         std::copy_n(&src.rgba[static_cast<std::size_t>(y) * src.width * 4], src.width * 4,
@@ -300,25 +345,37 @@ glm::vec4 UiBitmap::at(int x, int y) const {
     return glm::vec4(px[0], px[1], px[2], px[3]) / 255.0f;
 }
 
-bool rasterisePicture(const nlohmann::json& description, UiBitmap& out, std::string& error) {
+bool rasterisePicture(const nlohmann::json& description, UiBitmap& out, std::string& error,
+                      const std::filesystem::path& folder) {
     try {
         if (!description.is_object())
             throw std::runtime_error("a picture must be an object");
         const Reader r{description};
-        glm::ivec2 size(kDefaultSize);
-        if (r.has("size"))
-            size = description["size"].is_number() ? glm::ivec2(static_cast<int>(r.number("size", 0)))
-                                                   : glm::ivec2(r.vec2("size", glm::vec2(0.0f)));
-        if (size.x < 1 || size.y < 1 || size.x > kMaxSize || size.y > kMaxSize)
-            throw std::runtime_error("'size' must be 1.." + std::to_string(kMaxSize) + " pixels");
-        if (!r.has("layers") || !description["layers"].is_array())
-            throw std::runtime_error("missing 'layers'");
         UiBitmap bitmap;
-        bitmap.width = size.x;
-        bitmap.height = size.y;
-        bitmap.rgba.assign(static_cast<std::size_t>(size.x) * size.y * 4, 0);
-        for (const auto& layer : description["layers"])
-            paintLayer(Reader{layer}, bitmap);
+        if (r.has("file")) {
+            if (!description["file"].is_string() || description["file"].get<std::string>().empty())
+                throw std::runtime_error("'file' must name a PNG file");
+            if (r.has("size"))
+                throw std::runtime_error("a picture from a file takes the file's size; drop 'size'");
+            bitmap = decodePng(folder / description["file"].get<std::string>());
+        } else {
+            glm::ivec2 size(kDefaultSize);
+            if (r.has("size"))
+                size = description["size"].is_number() ? glm::ivec2(static_cast<int>(r.number("size", 0)))
+                                                       : glm::ivec2(r.vec2("size", glm::vec2(0.0f)));
+            if (size.x < 1 || size.y < 1 || size.x > kMaxSize || size.y > kMaxSize)
+                throw std::runtime_error("'size' must be 1.." + std::to_string(kMaxSize) + " pixels");
+            if (!r.has("layers"))
+                throw std::runtime_error("missing 'layers'");
+            bitmap.width = size.x;
+            bitmap.height = size.y;
+            bitmap.rgba.assign(static_cast<std::size_t>(size.x) * size.y * 4, 0);
+        }
+        if (r.has("layers") && !description["layers"].is_array())
+            throw std::runtime_error("'layers' must be a list");
+        if (r.has("layers"))
+            for (const auto& layer : description["layers"])
+                paintLayer(Reader{layer}, bitmap);
         out = std::move(bitmap);
         return true;
     } catch (const std::exception& e) {
@@ -327,7 +384,7 @@ bool rasterisePicture(const nlohmann::json& description, UiBitmap& out, std::str
     }
 }
 
-UiPictureAtlas buildPictureAtlas(const std::string& jsonText) {
+UiPictureAtlas buildPictureAtlas(const std::string& jsonText, const std::filesystem::path& folder) {
     std::map<std::string, UiBitmap> pictures;
     const nlohmann::json root = nlohmann::json::parse(jsonText, nullptr, false);
     if (root.is_discarded() || !root.is_object())
@@ -336,13 +393,14 @@ UiPictureAtlas buildPictureAtlas(const std::string& jsonText) {
         for (const auto& [id, description] : root.items()) {
             UiBitmap bitmap;
             std::string error;
-            if (rasterisePicture(description, bitmap, error))
+            if (rasterisePicture(description, bitmap, error, folder))
                 pictures.emplace(id, std::move(bitmap));
             else
                 spdlog::error("UI: picture '{}': {}", id, error);
         }
 
-    // Shelf packing: tallest first, left to right, a new shelf when a row is full.
+    // Shelf packing, tallest first: each picture goes on the first shelf with room left in its row
+    // (small ones fill the space beside the story pages), else on a new shelf.
     std::vector<const std::pair<const std::string, UiBitmap>*> order;
     for (const auto& entry : pictures)
         order.push_back(&entry);
@@ -353,22 +411,29 @@ UiPictureAtlas buildPictureAtlas(const std::string& jsonText) {
         const UiBitmap* bitmap;
         int x, y;
     };
+    struct Shelf {
+        int y, height, x;
+    };
     std::vector<Placed> placed;
-    int x = kWhiteBlock + 2 * kPadding, shelfY = 0, shelfHeight = kWhiteBlock + 2 * kPadding;
+    std::vector<Shelf> shelves{{0, kWhiteBlock + 2 * kPadding, kWhiteBlock + 2 * kPadding}};
     for (const auto* entry : order) {
         const int w = entry->second.width + 2 * kPadding, h = entry->second.height + 2 * kPadding;
-        if (x + w > kAtlasWidth) {
-            shelfY += shelfHeight;
-            x = 0;
-            shelfHeight = 0;
+        auto shelf = std::find_if(shelves.begin(), shelves.end(),
+                                  [&](const Shelf& s) { return s.x + w <= kAtlasWidth && h <= s.height; });
+        if (shelf == shelves.end()) {
+            // The first shelf holds only the white block: the tallest picture makes it its own height.
+            if (placed.empty() && shelves.front().x + w <= kAtlasWidth) {
+                shelves.front().height = std::max(shelves.front().height, h);
+            } else {
+                shelves.push_back({shelves.back().y + shelves.back().height, h, 0});
+            }
+            shelf = std::prev(shelves.end());
         }
-        placed.push_back({&entry->first, &entry->second, x + kPadding, shelfY + kPadding});
-        x += w;
-        shelfHeight = std::max(shelfHeight, h);
+        placed.push_back({&entry->first, &entry->second, shelf->x + kPadding, shelf->y + kPadding});
+        shelf->x += w;
     }
-    int height = 1;
-    while (height < shelfY + shelfHeight)
-        height *= 2;
+    // Rows in multiples of 4 keep every row aligned; GL 3.3 textures need no power of two.
+    const int height = (shelves.back().y + shelves.back().height + 3) / 4 * 4;
 
     UiPictureAtlas atlas;
     atlas.bitmap.width = kAtlasWidth;
@@ -393,11 +458,11 @@ UiPictureAtlas loadPictureAtlas(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         spdlog::error("UI: cannot read {}; pictures draw as plain rects", file.string());
-        return buildPictureAtlas("{}");
+        return buildPictureAtlas("{}", {});
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return buildPictureAtlas(text.str());
+    return buildPictureAtlas(text.str(), file.parent_path());
 }
 
 } // namespace host

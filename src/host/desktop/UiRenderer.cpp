@@ -244,6 +244,14 @@ struct UiRenderer::Impl {
     void loadPictures(const std::filesystem::path& contentDir) {
         picturesLoaded = true;
         UiPictureAtlas atlas = loadPictureAtlas(contentDir / "ui" / "pictures.json");
+        GLint maxTexture = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+        if (atlas.bitmap.width > maxTexture || atlas.bitmap.height > maxTexture) {
+            spdlog::error("UI: the picture atlas of {}x{} texels is larger than this GL's {}; pictures draw "
+                          "as plain rects",
+                          atlas.bitmap.width, atlas.bitmap.height, maxTexture);
+            atlas = buildPictureAtlas("{}");
+        }
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, pictureTexture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
