@@ -2,7 +2,9 @@
 // The battle scene's fixed labels in English. The scene is authored in Russian; on a device that is
 // not Russian or Belarusian this component writes the English text of every label in its table when
 // it starts, and on a Russian one it writes nothing. Texts the battle composes at run time
-// (objectives, ranks, the bonus conditions) are the director's and are not in the table.
+// (objectives, ranks, the bonus conditions) are the director's and are not in the table; three
+// labels hold a text of the table until the director replaces it, always after this start: the rank
+// prompt's message, the new title, and the no-money question after a share.
 
 #include "platform/Component.h"
 #include "platform/Reflection.h"

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Button.h"
 #include "services/AdSimulator.h"
 #include "services/ShareSheet.h"
 #include "support/Level1Battle.h"
@@ -296,6 +297,48 @@ TEST(MissionEndTest, LevelMenuFreezesTheGameAndRestartReloads) {
     m.world.run(0.05);
     EXPECT_TRUE(m.reloaded());
     EXPECT_EQ(m.world.engine->time().timeScale, 1.0f); // the new attempt is not frozen
+}
+
+} // namespace
+
+namespace {
+
+// The out-of-ammunition panel leads to the shop or back to the turn; the rank prompt's button opens
+// the rank panel, whose button closes both and lets the game run; the failure panel's Menu button
+// goes to the main menu.
+TEST(MissionEndTest, SmallPanelsButtonsReachWhatTheySay) {
+    EndOfMission m("en", 1, std::nullopt);
+    ASSERT_TRUE(m.director);
+    const auto press = [&](const char* name) {
+        platform::Ref<platform::SceneObject> o = m.world.scene().find(name);
+        ASSERT_TRUE(o) << name << " is not on screen";
+        o->getComponent<platform::Button>()->click();
+    };
+    m.director->panelNoAmmo->setActive(true);
+    press("buttonNoAmmoCancel");
+    EXPECT_FALSE(m.director->panelNoAmmo->activeSelf());
+    m.director->panelNoAmmo->setActive(true);
+    press("buttonNoAmmoShop");
+    EXPECT_FALSE(m.director->panelNoAmmo->activeSelf());
+    EXPECT_TRUE(m.director->panelShop->activeSelf());
+    EXPECT_EQ(m.director->gameStatus, GameStatus::GO_TO_SHOP_Begin);
+    press("buttonShopExit");
+    EXPECT_FALSE(m.director->panelShop->activeSelf());
+
+    m.director->pauseFullGame();
+    m.director->panelShowNewRankPromt->setActive(true);
+    press("buttonNewRankView");
+    EXPECT_FALSE(m.director->panelShowNewRankPromt->activeSelf());
+    EXPECT_TRUE(m.director->playerNewRankText->object().activeInHierarchy()) << "the new title is on screen";
+    press("buttonNewRankOk");
+    EXPECT_FALSE(m.director->playerNewRankText->object().activeInHierarchy());
+    EXPECT_EQ(m.world.engine->time().timeScale, 1.0f);
+
+    m.director->panelMissionFailed->setActive(true);
+    press("panelMissionFailed_buttonMenu");
+    m.world.run(0.05);
+    EXPECT_TRUE(m.reloaded());
+    EXPECT_EQ(m.world.engine->activeSceneName(), m.world.engine->buildList().front());
 }
 
 } // namespace
