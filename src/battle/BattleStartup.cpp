@@ -21,7 +21,6 @@ namespace {
 
 constexpr const char* kYandex = "Yandex";
 constexpr const char* kGoogle = "Google";
-constexpr const char* kMusicVolumeParameter = "MyVolume"; // the mixer parameter the main menu sets too
 
 using ObjectRef = platform::Ref<platform::SceneObject>;
 
@@ -105,11 +104,9 @@ void Scene1Manager::startFadeIn() {
 void Scene1Manager::applyMusicVolume() {
     platform::SettingsStore* store = engine().store();
     const int volume = store ? store->getInt(progression::kMusicVolume) : 0;
-    platform::AudioMixer& mixer = engine().audio().mixer();
-    float current = 0.0f;
-    if (!mixer.getFloat(kMusicVolumeParameter, current))
-        mixer.exposeParameter(kMusicVolumeParameter, {"Music"}, 0.0f);
-    mixer.setFloat(kMusicVolumeParameter, static_cast<float>(volume));
+    // The same mixer and parameter the main menu's music slider sets; stored in decibels.
+    if (platform::AudioMixer* music = engine().audio().mixer("Music"))
+        music->setFloat(platform::AudioMixer::kVolume, static_cast<float>(volume));
 }
 
 void Scene1Manager::hideMissionObjects() {

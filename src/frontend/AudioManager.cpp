@@ -1,5 +1,6 @@
 #include "frontend/AudioManager.h"
 
+#include "platform/Engine.h"
 #include "platform/Scene.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@ void AudioManager::awake() {
     }
     instance_ = Ref<AudioManager>(this);
     object().setDontDestroyOnLoad(true);
+    engine().onSceneChange(*this, [this] { stopLoops(); });
     for (Sound& s : sounds) {
         auto source = std::make_unique<AudioSource>();
         source->clip = s.clip;
@@ -62,6 +64,12 @@ void AudioManager::stopAll() {
     // Through Stop by name, so a repeated name stops its first record, as a caller's Stop would.
     for (const Sound& s : sounds)
         Stop(s.name);
+}
+
+void AudioManager::stopLoops() {
+    for (const Sound& s : sounds)
+        if (s.loop && s.source)
+            s.source->stop();
 }
 
 } // namespace frontend

@@ -3,6 +3,8 @@
 // live AudioManager. The first registry a scene places becomes the instance and survives scene
 // loads; a registry placed later (the menu or the battle loaded again) removes its own object, so
 // each name keeps exactly one source and playing it again restarts it instead of layering copies.
+// Looping sounds (engines, sirens) belong to the scene that started them: a scene change stops them,
+// while a one-shot such as the click of the button that changed the scene plays out.
 
 #include "platform/Component.h"
 #include "platform/Object.h"
@@ -79,6 +81,8 @@ public:
     void awake() override;
 
 private:
+    // Stops every looping sound; run when the scene changes.
+    void stopLoops();
     // The source of the first record named `sound`, empty (and logged once) when there is none.
     platform::Ref<platform::AudioSource> sourceOf(std::string_view sound);
 

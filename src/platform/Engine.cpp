@@ -393,8 +393,22 @@ bool Engine::switchToPlan(ScenePlan& plan) {
     scenesLoaded_.push_back(plan.sceneName());
     // Real seconds since the start, as the director's state lines: tools/mouse-replay times by both.
     spdlog::info("ENGINE: scene {} loaded at {:.3f} s", plan.sceneName(), time_.unscaledTime);
+    tellSceneChange();
     plan.wake(*scene_);
     return true;
+}
+
+void Engine::onSceneChange(Component& owner, std::function<void()> changed) {
+    sceneChangeListeners_.emplace_back(Ref<Component>(&owner), std::move(changed));
+}
+
+void Engine::tellSceneChange() {
+    std::erase_if(sceneChangeListeners_, [](const auto& l) { return !l.first; });
+    // A copy: a listener may add another.
+    const auto listeners = sceneChangeListeners_;
+    for (const auto& [owner, changed] : listeners)
+        if (owner)
+            changed();
 }
 
 bool Engine::loadSceneNow(std::string_view name, std::vector<std::string>& errors) {

@@ -8,9 +8,11 @@
 #include "platform/Time.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -110,6 +112,10 @@ public:
     int activeSceneIndex() const;
     // Every scene that went live since the engine started, in order (a reload counts again).
     const std::vector<std::string>& scenesLoaded() const { return scenesLoaded_; }
+    // Runs `changed` at every scene switch, reloads of the same scene included, once the old scene
+    // has gone and before the new one wakes: how something kept across loads (the sound registry)
+    // hears of it. It ends with its owner.
+    void onSceneChange(Component& owner, std::function<void()> changed);
 
     // Size of the window (or of the headless host's virtual screen) in pixels.
     int screenWidth() const { return screenWidth_; }
@@ -151,6 +157,7 @@ private:
     // Switches to a background load built in an earlier frame; runs at the start of a frame.
     void switchToBuiltLoad();
     bool switchToPlan(ScenePlan& plan);
+    void tellSceneChange();
     bool knownScene(std::string_view name) const;
 
     Options options_;
@@ -176,6 +183,7 @@ private:
     std::vector<Invocation> invocations_;
     std::uint64_t invocationCounter_ = 0;
     std::vector<RoutineEntry> routines_;
+    std::vector<std::pair<Ref<Component>, std::function<void()>>> sceneChangeListeners_;
 
     std::string pendingSceneLoad_;
     std::vector<std::string> scenesLoaded_;

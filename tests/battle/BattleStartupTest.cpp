@@ -114,8 +114,11 @@ TEST(BattleStartupTest, PreparesTimeSceneInventoryAndState) {
     EXPECT_EQ(b.world.log.count("DIRECTOR: start-up: playerPlane2 is not set"), 1u);
 
     float volume = 0;
-    ASSERT_TRUE(b.world.engine->audio().mixer().getFloat("MyVolume", volume));
+    ASSERT_TRUE(b.world.engine->audio().mixer("Music")->getFloat("MyVolume", volume));
     EXPECT_EQ(volume, -12.0f);
+    // The sound effects keep their own volume.
+    ASSERT_TRUE(b.world.engine->audio().mixer("Sounds")->getFloat("MyVolume", volume));
+    EXPECT_EQ(volume, 0.0f);
 
     EXPECT_EQ(m.inventoryCurrentMission, 3);
     EXPECT_EQ(m.inventoryUnlockedMissions, 4);

@@ -164,14 +164,14 @@ TEST_F(AudioManagerTest, TheFirstRegistryStaysAndKeepsPlayingAcrossSceneLoads) {
     load("Menu");
     const Ref<AudioManager> first = AudioManager::instance();
     ASSERT_TRUE(first);
-    first->Play("hum");
-    const platform::VoiceId voice = backend->played().back().voice;
     AudioManager::M4WavesCompleted = 2;
     AudioManager::M4BulletsUsedForBonus = 150;
 
     // The battle places the registry too, and is loaded again after every mission.
     for (int reload = 0; reload < 2; ++reload) {
         SCOPED_TRACE(reload);
+        first->Play("boom"); // a one-shot, such as the click of the button that loads the scene
+        const platform::VoiceId voice = backend->played().back().voice;
         load("Battle");
         ASSERT_TRUE(first) << "the load took the first registry";
         ASSERT_EQ(AudioManager::instance(), first);
@@ -180,13 +180,38 @@ TEST_F(AudioManagerTest, TheFirstRegistryStaysAndKeepsPlayingAcrossSceneLoads) {
         EXPECT_EQ(objectsNamed("AudioManager"), std::vector<SceneObject*>{&first->object()});
         EXPECT_EQ(world->scene().findObjectsOfType<AudioSource>(true).size(), first->sounds.size())
             << "the newcomer sets up no sources";
-        EXPECT_TRUE(first->sounds[0].source->isPlaying());
+        EXPECT_TRUE(first->sounds[1].source->isPlaying());
         EXPECT_TRUE(backend->isPlaying(voice));
         EXPECT_EQ(AudioManager::M4WavesCompleted, 2);
         EXPECT_EQ(AudioManager::M4BulletsUsedForBonus, 150);
     }
     first->Play("boom");
     EXPECT_EQ(backend->played().back().clip, "boom");
+}
+
+TEST_F(AudioManagerTest, ASceneChangeStopsTheLoopingSounds) {
+    load("Battle");
+    const Ref<AudioManager> registry = AudioManager::instance();
+    ASSERT_TRUE(registry);
+    // A siren left on at the battle's end must not follow the player into the menu, nor into the
+    // battle reloaded for the next mission; a paused loop goes too.
+    for (const char* next : {"Menu", "Battle", "Battle"}) {
+        SCOPED_TRACE(next);
+        registry->Play("hum");
+        registry->Play("boom");
+        const platform::VoiceId hum = backend->played()[backend->played().size() - 2].voice;
+        if (std::string_view(next) == "Battle")
+            registry->sounds[0].source->pause();
+        load(next);
+        EXPECT_FALSE(registry->sounds[0].source->isPlaying());
+        EXPECT_FALSE(registry->sounds[0].source->isPaused());
+        EXPECT_FALSE(backend->isPlaying(hum));
+        EXPECT_TRUE(registry->sounds[1].source->isPlaying()) << "a one-shot plays out";
+        // The new scene may start it again at once.
+        registry->Play("hum");
+        EXPECT_TRUE(registry->sounds[0].source->isPlaying());
+        registry->stopAll();
+    }
 }
 
 TEST_F(AudioManagerTest, ACopiedRegistryFollowsTheSameRule) {

@@ -167,7 +167,8 @@ TEST(ReportTest, NamesTheScenesTheTimeScaleTheMixersAndWhatIsOnScreen) {
     for (const char* scene : {"Prelude", "Intro"})
         ASSERT_TRUE(w.engine->loadSceneNow(scene, errors)) << errors.front();
     w.engine->time().timeScale = 0.2f;
-    w.engine->audio().mixer().exposeParameter("MyVolume", {"Music"}, -12.5f);
+    w.engine->audio().mixer("Music")->setFloat("MyVolume", -12.5f);
+    w.engine->audio().mixer("Sounds")->setFloat("MyVolume", -80.0f);
     w.run(0.1);
 
     const json r = Report::build(*w.engine, host::RunSummary{});
@@ -179,7 +180,7 @@ TEST(ReportTest, NamesTheScenesTheTimeScaleTheMixersAndWhatIsOnScreen) {
                                  {"Canvas/panelMainMenu/buttonPlay/Text", "Play"},
                                  {"Canvas/panelMainMenu/buttonQuit/Text", "Quit"}}))
         << "a repeated name is written with its path; empty, transparent and hidden labels are left out";
-    EXPECT_FLOAT_EQ(r["mixers"]["mixer"]["MyVolume"].get<float>(), -12.5f);
+    EXPECT_EQ(r["mixers"], (json{{"Music", {{"MyVolume", -12.5f}}}, {"Sounds", {{"MyVolume", -80.0f}}}}));
     EXPECT_TRUE(w.log.contains("ENGINE: scene Prelude loaded"));
     EXPECT_TRUE(w.log.contains("ENGINE: scene Intro loaded"));
 }

@@ -18,7 +18,7 @@ struct VoiceRequest {
     float gain = 1.0f;   // what reaches the output: volume times the group's gain, 0 when muted
     float pitch = 1.0f;  // playback speed; 2 plays an octave up in half the time
     bool loop = false;
-    std::string group; // mixer group it plays through
+    std::string group; // mixer group it plays through; empty: unmixed
     double time = 0.0; // real seconds since the engine started
 };
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <spdlog/spdlog.h>
+#include <utility>
 
 namespace platform {
 
-AudioMixer::AudioMixer() {
-    groups_.push_back({kMaster, -1});
-    groups_.push_back({"Music", 0});
-    groups_.push_back({"Sounds", 0});
+AudioMixer::AudioMixer(std::string name) {
+    groups_.push_back({std::move(name), -1});
+    exposeParameter(kVolume, {groups_.front().name}, 0.0f);
 }
 
 int AudioMixer::groupIndex(std::string_view name) const {
@@ -25,12 +25,13 @@ bool AudioMixer::hasGroup(std::string_view name) const {
 
 bool AudioMixer::addGroup(std::string name, std::string_view parent) {
     if (hasGroup(name)) {
-        spdlog::error("AUDIO: mixer group '{}' exists already", name);
+        spdlog::error("AUDIO: mixer '{}' has a group '{}' already", this->name(), name);
         return false;
     }
-    const int p = groupIndex(parent);
+    const int p = parent.empty() ? 0 : groupIndex(parent);
     if (p < 0) {
-        spdlog::error("AUDIO: mixer group '{}' not added: no parent group '{}'", name, parent);
+        spdlog::error("AUDIO: group '{}' not added to mixer '{}': no parent group '{}'", name, this->name(),
+                      parent);
         return false;
     }
     groups_.push_back({std::move(name), p});
@@ -38,6 +39,10 @@ bool AudioMixer::addGroup(std::string name, std::string_view parent) {
 }
 
 AudioMixer::Parameter* AudioMixer::parameter(std::string_view name) {
+    return const_cast<Parameter*>(std::as_const(*this).parameter(name));
+}
+
+const AudioMixer::Parameter* AudioMixer::parameter(std::string_view name) const {
     auto it = std::find_if(parameters_.begin(), parameters_.end(),
                            [&](const Parameter& p) { return p.name == name; });
     return it == parameters_.end() ? nullptr : &*it;
@@ -51,7 +56,8 @@ void AudioMixer::exposeParameter(std::string name, const std::vector<std::string
     for (const std::string& g : groups) {
         const int index = groupIndex(g);
         if (index < 0)
-            spdlog::error("AUDIO: mixer parameter '{}' cannot drive the unknown group '{}'", name, g);
+            spdlog::error("AUDIO: parameter '{}' of mixer '{}' cannot drive the unknown group '{}'", name,
+                          this->name(), g);
         else
             bound.groups.push_back(index);
     }
@@ -64,7 +70,7 @@ void AudioMixer::exposeParameter(std::string name, const std::vector<std::string
 bool AudioMixer::setFloat(std::string_view name, float decibels) {
     Parameter* p = parameter(name);
     if (!p) {
-        spdlog::error("AUDIO: the mixer has no parameter '{}'", name);
+        spdlog::error("AUDIO: mixer '{}' has no parameter '{}'", this->name(), name);
         return false;
     }
     // NaN from a broken slider or store value keeps the old value.
@@ -74,30 +80,49 @@ bool AudioMixer::setFloat(std::string_view name, float decibels) {
 }
 
 bool AudioMixer::getFloat(std::string_view name, float& decibels) const {
-    auto it = std::find_if(parameters_.begin(), parameters_.end(),
-                           [&](const Parameter& p) { return p.name == name; });
-    if (it == parameters_.end())
+    const Parameter* p = parameter(name);
+    if (!p)
         return false;
-    decibels = it->decibels;
+    decibels = p->decibels;
     return true;
 }
 
 float AudioMixer::decibelsToGain(float decibels) {
-    if (decibels <= kMinDecibels)
+    if (std::isnan(decibels) || decibels <= kMinDecibels)
         return 0.0f;
     return std::pow(10.0f, std::min(decibels, kMaxDecibels) / 20.0f);
 }
 
 float AudioMixer::groupGain(std::string_view group) const {
-    int index = groupIndex(group);
-    if (index < 0)
-        index = 0;
     float gain = 1.0f;
-    for (; index >= 0; index = groups_[static_cast<std::size_t>(index)].parent)
+    for (int index = groupIndex(group); index >= 0; index = groups_[static_cast<std::size_t>(index)].parent)
         for (const Parameter& p : parameters_)
             if (std::find(p.groups.begin(), p.groups.end(), index) != p.groups.end())
                 gain *= decibelsToGain(p.decibels);
     return gain;
+}
+
+bool FieldTraits<AudioMixerRef>::read(const json& v, AudioMixerRef& out, const RefResolver&,
+                                      std::string& err) {
+    if (v.is_null())
+        return out = {}, true;
+    if (!v.is_object() || v.size() != 1 || !v.contains("mixer") || !v["mixer"].is_string())
+        return err = R"(expected {"mixer": name})", false;
+    const std::string name = v["mixer"].get<std::string>();
+    if (std::find(kEngineMixers.begin(), kEngineMixers.end(), name) == kEngineMixers.end()) {
+        err = "unknown mixer '" + name + "' (the mixers are";
+        for (std::string_view known : kEngineMixers)
+            err += " \"" + std::string(known) + "\"";
+        return err += ")", false;
+    }
+    out.name = name;
+    return true;
+}
+
+json FieldTraits<AudioMixerRef>::write(const AudioMixerRef& v) {
+    if (v.name.empty())
+        return nullptr;
+    return {{"mixer", v.name}};
 }
 
 } // namespace platform

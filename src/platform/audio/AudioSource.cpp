@@ -46,23 +46,20 @@ std::shared_ptr<const AudioClip> AudioSource::clipNamed(std::string_view name) c
 }
 
 std::string AudioSource::group() const {
-    const AudioMixer& mixer = engine().audio().mixer();
-    if (outputGroup.empty())
-        return AudioMixer::kMaster;
-    if (mixer.hasGroup(outputGroup))
+    if (outputGroup.empty() || engine().audio().mixerOfGroup(outputGroup))
         return outputGroup;
     if (warnedGroup_ != outputGroup) {
-        spdlog::warn("AUDIO: '{}' plays through the unknown mixer group '{}'; using Master", name(),
+        spdlog::warn("AUDIO: '{}' plays through the unknown mixer group '{}'; heard unmixed", name(),
                      outputGroup);
         warnedGroup_ = outputGroup;
     }
-    return AudioMixer::kMaster;
+    return {};
 }
 
 float AudioSource::gainFor(const Voice& v) const {
     if (mute)
         return 0.0f;
-    return usableVolume(volume) * v.volumeScale * engine().audio().mixer().groupGain(group());
+    return usableVolume(volume) * v.volumeScale * engine().audio().groupGain(group());
 }
 
 AudioSource::Voice AudioSource::start(std::shared_ptr<const AudioClip> clipToPlay, float volumeScale,

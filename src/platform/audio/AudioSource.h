@@ -27,7 +27,8 @@ public:
     bool loop = false;   // taken when play() starts the clip
     bool mute = false;   // keeps playing (and timing) at gain 0
     bool playOnAwake = true; // play() each time the source becomes enabled
-    std::string outputGroup; // mixer group; empty: "Master"
+    std::string
+        outputGroup; // mixer group ("Music", "Sounds"): the mixer owning it sets its gain; empty: unmixed
 
     // Starts the clip from the beginning (restarts it when playing); resumes it when paused.
     void play();
@@ -73,7 +74,7 @@ private:
     std::shared_ptr<const AudioClip> clipNamed(std::string_view name) const;
     double now() const;
     float gainFor(const Voice& v) const;
-    std::string group() const; // the mixer group sounds go through, Master for an unknown one
+    std::string group() const; // the mixer group sounds go through, empty (unmixed) for an unknown one
     Voice start(std::shared_ptr<const AudioClip> clip, float volumeScale, bool loop);
     void stopVoice(Voice& v) const;
     void setVoicePaused(Voice& v, bool paused) const;

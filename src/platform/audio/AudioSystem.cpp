@@ -7,12 +7,37 @@
 
 #include <algorithm>
 #include <spdlog/spdlog.h>
+#include <utility>
 
 namespace platform {
 
-AudioSystem::AudioSystem(Engine& engine) : engine_(engine), backend_(std::make_unique<NullAudioBackend>()) {}
+AudioSystem::AudioSystem(Engine& engine) : engine_(engine), backend_(std::make_unique<NullAudioBackend>()) {
+    for (std::string_view name : kEngineMixers)
+        mixers_.emplace_back(std::string(name));
+}
 
 AudioSystem::~AudioSystem() = default;
+
+AudioMixer* AudioSystem::mixer(std::string_view name) {
+    return const_cast<AudioMixer*>(std::as_const(*this).mixer(name));
+}
+
+const AudioMixer* AudioSystem::mixer(std::string_view name) const {
+    auto it =
+        std::find_if(mixers_.begin(), mixers_.end(), [&](const AudioMixer& m) { return m.name() == name; });
+    return it == mixers_.end() ? nullptr : &*it;
+}
+
+const AudioMixer* AudioSystem::mixerOfGroup(std::string_view group) const {
+    auto it =
+        std::find_if(mixers_.begin(), mixers_.end(), [&](const AudioMixer& m) { return m.hasGroup(group); });
+    return it == mixers_.end() ? nullptr : &*it;
+}
+
+float AudioSystem::groupGain(std::string_view group) const {
+    const AudioMixer* owner = mixerOfGroup(group);
+    return owner ? owner->groupGain(group) : 1.0f;
+}
 
 std::shared_ptr<const AudioClip> AudioSystem::clip(std::string_view name) {
     std::string error;

@@ -1,6 +1,7 @@
 #pragma once
-// Sound for the engine: the clip cache, the mixer, the enabled sources and the backend they play
-// through. Headless runs keep the recording null backend; the desktop host sets a real one.
+// Sound for the engine: the clip cache, the two mixers ("Music" and "Sounds"), the enabled sources
+// and the backend they play through. Headless runs keep the recording null backend; the desktop host sets a
+// real one.
 
 #include "platform/Object.h"
 #include "platform/audio/AudioBackend.h"
@@ -28,8 +29,16 @@ public:
     // Per frame: finished sounds end, volume and mixer changes reach the backend.
     void update();
 
-    AudioMixer& mixer() { return mixer_; }
-    const AudioMixer& mixer() const { return mixer_; }
+    // One of the engine's mixers by name (kEngineMixers), nullptr for any other name.
+    AudioMixer* mixer(std::string_view name);
+    const AudioMixer* mixer(std::string_view name) const;
+    AudioMixer* mixer(const AudioMixerRef& ref) { return mixer(ref.name); }
+    const AudioMixer* mixer(const AudioMixerRef& ref) const { return mixer(ref.name); }
+
+    // The mixer owning a group, nullptr when none does (the sound then plays unmixed).
+    const AudioMixer* mixerOfGroup(std::string_view group) const;
+    // Linear gain of a group through the mixer that owns it; 1 for a group no mixer owns.
+    float groupGain(std::string_view group) const;
     AudioClips& clips() { return clips_; }
 
     // A clip of the game's content/sounds/ through the cache; nullptr when it cannot be loaded (the
@@ -47,7 +56,7 @@ public:
 
 private:
     Engine& engine_;
-    AudioMixer mixer_;
+    std::vector<AudioMixer> mixers_; // one per kEngineMixers name, in that order
     AudioClips clips_;
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Ref<AudioSource>> sources_;          // enabled sources, in enabling order

@@ -3,6 +3,8 @@
 #include "platform/audio/NullAudioBackend.h"
 #include "support/TestWorld.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -93,49 +95,76 @@ TEST_F(AudioSourceTest, PlayAndStopReachTheBackend) {
     EXPECT_EQ(calls(CallKind::Stop).size(), 2u);
 }
 
-TEST_F(AudioSourceTest, MixerDecibelsSetTheGain) {
-    AudioMixer& mixer = audio().mixer();
-    mixer.exposeParameter("MyVolume", {"Master"});
-    mixer.exposeParameter("MusicVolume", {"Music"});
-    struct Case {
-        float decibels;
-        float gain;
-    };
-    const Case cases[] = {{0, 1}, {-6.0206f, 0.5f}, {-20, 0.1f}, {-80, 0}, {-200, 0}, {6.0206f, 2}};
+TEST_F(AudioSourceTest, EachMixerVolumeDrivesOnlyItsOwnGroups) {
+    AudioMixer* musicMixer = audio().mixer("Music");
+    AudioMixer* soundsMixer = audio().mixer("Sounds");
+    ASSERT_TRUE(musicMixer && soundsMixer);
+    EXPECT_NE(musicMixer, soundsMixer);
+    EXPECT_EQ(audio().mixer("Master"), nullptr);
+    EXPECT_EQ(audio().mixer(platform::AudioMixerRef{"Sounds"}), soundsMixer);
+    EXPECT_EQ(audio().mixer(platform::AudioMixerRef{}), nullptr);
+    ASSERT_TRUE(soundsMixer->addGroup("Engines")); // under the mixer's root: follows its volume
+    EXPECT_FALSE(soundsMixer->addGroup("Engines"));
+
     AudioSource& music = makeSource("beep");
     music.outputGroup = "Music";
     AudioSource& sound = makeSource("shot");
     sound.outputGroup = "Sounds";
+    AudioSource& engineHum = makeSource("shot");
+    engineHum.outputGroup = "Engines";
+    AudioSource& plain = makeSource("shot"); // no group: no mixer touches it
+    auto gainOf = [&](AudioSource& s) {
+        s.play();
+        return backend->played().back().gain;
+    };
+
+    struct Case {
+        float decibels;
+        float gain;
+    };
+    const Case cases[] = {{0, 1},   {-6.0206f, 0.5f}, {-20, 0.1f},  {-79.9f, 1.0116e-4f},
+                          {-80, 0}, {-200, 0},        {6.0206f, 2}, {40, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.decibels);
-        ASSERT_TRUE(mixer.setFloat("MyVolume", c.decibels));
+        // The music's volume leaves the sounds alone...
+        ASSERT_TRUE(musicMixer->setFloat("MyVolume", c.decibels));
+        ASSERT_TRUE(soundsMixer->setFloat("MyVolume", 0));
         float back = 1;
-        ASSERT_TRUE(mixer.getFloat("MyVolume", back));
-        EXPECT_FLOAT_EQ(back, std::max(c.decibels, AudioMixer::kMinDecibels));
-        music.play();
-        EXPECT_NEAR(backend->played().back().gain, c.gain, 1e-4f);
+        ASSERT_TRUE(musicMixer->getFloat("MyVolume", back));
+        EXPECT_FLOAT_EQ(back, std::clamp(c.decibels, AudioMixer::kMinDecibels, AudioMixer::kMaxDecibels));
+        EXPECT_NEAR(gainOf(music), c.gain, c.gain * 1e-3f + 1e-6f);
+        EXPECT_FLOAT_EQ(gainOf(sound), 1);
+        // ...and the other way round.
+        musicMixer->setFloat("MyVolume", 0);
+        soundsMixer->setFloat("MyVolume", c.decibels);
+        EXPECT_FLOAT_EQ(gainOf(music), 1);
+        EXPECT_NEAR(gainOf(sound), c.gain, c.gain * 1e-3f + 1e-6f);
+        EXPECT_NEAR(gainOf(engineHum), c.gain, c.gain * 1e-3f + 1e-6f);
+        EXPECT_FLOAT_EQ(gainOf(plain), 1);
     }
-    // A group parameter drives its group only, on top of Master.
-    mixer.setFloat("MyVolume", -6.0206f);
-    mixer.setFloat("MusicVolume", -6.0206f);
-    music.volume = 0.8f;
-    music.play();
-    EXPECT_NEAR(backend->played().back().gain, 0.8f * 0.25f, 1e-4f);
-    sound.play();
-    EXPECT_NEAR(backend->played().back().gain, 0.5f, 1e-4f);
+    // A broken value keeps the volume.
+    soundsMixer->setFloat("MyVolume", -20);
+    soundsMixer->setFloat("MyVolume", std::nanf(""));
+    EXPECT_NEAR(gainOf(sound), 0.1f, 1e-5f);
+
+    // A group parameter drives its group only, on top of its mixer's root.
+    soundsMixer->setFloat("MyVolume", -6.0206f);
+    soundsMixer->exposeParameter("EngineVolume", {"Engines"}, -6.0206f);
+    engineHum.volume = 0.8f;
+    EXPECT_NEAR(gainOf(engineHum), 0.8f * 0.25f, 1e-4f);
+    EXPECT_NEAR(gainOf(sound), 0.5f, 1e-4f);
+    EXPECT_FALSE(musicMixer->setFloat("EngineVolume", 0));
+    EXPECT_TRUE(world->log.contains("AUDIO: mixer 'Music' has no parameter 'EngineVolume'"));
 
     // A change while playing reaches the voice on the next frame; mute silences without stopping.
     const auto voice = backend->played().back().voice;
-    mixer.setFloat("MyVolume", 0);
+    soundsMixer->setFloat("MyVolume", 0);
     frames(1);
     EXPECT_NEAR(backend->gain(voice), 1.0f, 1e-4f);
     sound.mute = true;
     frames(1);
     EXPECT_EQ(backend->gain(voice), 0.0f);
     EXPECT_TRUE(sound.isPlaying());
-
-    EXPECT_FALSE(mixer.setFloat("NoSuchVolume", 0));
-    EXPECT_TRUE(world->log.contains("AUDIO: the mixer has no parameter 'NoSuchVolume'"));
 }
 
 TEST_F(AudioSourceTest, ClipEndsAfterItsLengthInRealTimeEvenWhenPaused) {
@@ -241,7 +270,7 @@ TEST_F(AudioSourceTest, BadClipsAndGroupsAreLoggedOnce) {
     s.play();
     s.play();
     ASSERT_EQ(backend->played().size(), 2u);
-    EXPECT_EQ(backend->played()[0].group, "Master");
+    EXPECT_EQ(backend->played()[0].group, "") << "an unknown group plays unmixed";
     EXPECT_EQ(world->log.count("unknown mixer group 'Voices'"), 1u);
 }
 
