@@ -80,10 +80,10 @@ nlohmann::json visibleLabels(platform::Engine& engine) {
 // Every mixer's exposed volume, decibels.
 nlohmann::json mixerValues(platform::Engine& engine) {
     nlohmann::json mixers = nlohmann::json::object();
-    for (std::string_view name : platform::kEngineMixers) {
+    for (const std::string_view name : platform::kEngineMixers) {
         float decibels = 0;
-        if (const platform::AudioMixer* mixer = engine.audio().mixer(name);
-            mixer && mixer->getFloat(platform::AudioMixer::kVolume, decibels))
+        if (const platform::AudioMixer* m = engine.audio().mixer(name);
+            m && m->getFloat(platform::AudioMixer::kVolume, decibels))
             mixers[std::string(name)][platform::AudioMixer::kVolume] = decibels;
     }
     return mixers;

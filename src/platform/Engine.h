@@ -110,12 +110,12 @@ public:
     std::shared_ptr<const AsyncSceneLoad> loadSceneAsync(std::string_view name);
     const std::string& activeSceneName() const { return scene_->name(); }
     int activeSceneIndex() const;
+    // Every scene that went live since the engine started, in order (a reload counts again).
+    const std::vector<std::string>& scenesLoaded() const { return scenesLoaded_; }
     // Runs `changed` at every scene switch, reloads of the same scene included, once the old scene
     // has gone and before the new one wakes: how something kept across loads (the sound registry)
     // hears of it. It ends with its owner.
     void onSceneChange(Component& owner, std::function<void()> changed);
-    // Every scene that went live since the engine started, in order (a reload counts again).
-    const std::vector<std::string>& scenesLoaded() const { return scenesLoaded_; }
 
     // Size of the window (or of the headless host's virtual screen) in pixels.
     int screenWidth() const { return screenWidth_; }
