@@ -38,6 +38,9 @@ void Loader::Load(platform::Engine& engine, Scene scene) {
         auto& runner = holder.addComponent<LoadingRunner>();
         runner.startRoutine(LoadSceneAsync(e, scene));
     };
+    // A Load that replaces one the loading scene has not begun yet replaces its record too.
+    if (!records_.empty() && !records_.back().started)
+        records_.pop_back();
     if (records_.size() == kKeptRecords)
         records_.erase(records_.begin());
     records_.push_back({std::string(sceneName(scene)), false, {}});

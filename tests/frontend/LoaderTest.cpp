@@ -91,6 +91,8 @@ TEST_F(LoaderTest, TheLastLoadBeforeTheLoadingSceneRunsWinsAndAPlainLoadingScene
     for (int i = 0; i < 30; ++i)
         frame();
     EXPECT_EQ(sceneName(), "Prelude");
+    ASSERT_EQ(Loader::shownProgressReport().size(), 1u);
+    EXPECT_EQ(Loader::shownProgressReport()[0]["target"], "Prelude");
 
     // Opened directly, the loading scene has no work to run and stays on screen.
     world->engine->loadScene("Loading");
