@@ -3,14 +3,29 @@
 #include "frontend/FrontendTypes.h"
 
 #include "frontend/AudioManager.h"
+#include "frontend/Loader.h"
+#include "frontend/LoaderCallback.h"
+#include "frontend/LoadingProgressBar.h"
+#include "frontend/PreludeManager.h"
+#include "frontend/myIntroManager.h"
+#include "frontend/translateIntro.h"
 #include "frontend/translateLevel1.h"
+#include "frontend/translateLoading.h"
 #include "platform/Reflection.h"
 
 namespace frontend {
 
 void registerFrontendTypes() {
-    platform::Registry::instance().add<AudioManager>();
-    platform::Registry::instance().add<translateLevel1>();
+    auto& registry = platform::Registry::instance();
+    registry.add<AudioManager>();
+    registry.add<Loader::LoadingRunner>();
+    registry.add<LoaderCallback>();
+    registry.add<LoadingProgressBar>();
+    registry.add<PreludeManager>();
+    registry.add<myIntroManager>();
+    registry.add<translateIntro>();
+    registry.add<translateLevel1>();
+    registry.add<translateLoading>();
 }
 
 } // namespace frontend

@@ -80,9 +80,12 @@ nlohmann::json visibleLabels(platform::Engine& engine) {
 // Every mixer's exposed volume, decibels.
 nlohmann::json mixerValues(platform::Engine& engine) {
     nlohmann::json mixers = nlohmann::json::object();
-    float decibels = 0;
-    if (engine.audio().mixer().getFloat("MyVolume", decibels))
-        mixers["mixer"]["MyVolume"] = decibels;
+    for (const std::string_view name : platform::kEngineMixers) {
+        float decibels = 0;
+        if (const platform::AudioMixer* m = engine.audio().mixer(name);
+            m && m->getFloat(platform::AudioMixer::kVolume, decibels))
+            mixers[std::string(name)][platform::AudioMixer::kVolume] = decibels;
+    }
     return mixers;
 }
 

@@ -167,7 +167,8 @@ TEST(ReportTest, NamesTheScenesTheTimeScaleTheMixersAndWhatIsOnScreen) {
     for (const char* scene : {"Prelude", "Intro"})
         ASSERT_TRUE(w.engine->loadSceneNow(scene, errors)) << errors.front();
     w.engine->time().timeScale = 0.2f;
-    w.engine->audio().mixer().exposeParameter("MyVolume", {"Music"}, -12.5f);
+    w.engine->audio().mixer("Music")->setFloat("MyVolume", -12.5f);
+    w.engine->audio().mixer("Sounds")->setFloat("MyVolume", -80.0f);
     w.run(0.1);
 
     const json r = Report::build(*w.engine, host::RunSummary{});
@@ -179,7 +180,7 @@ TEST(ReportTest, NamesTheScenesTheTimeScaleTheMixersAndWhatIsOnScreen) {
                                  {"Canvas/panelMainMenu/buttonPlay/Text", "Play"},
                                  {"Canvas/panelMainMenu/buttonQuit/Text", "Quit"}}))
         << "a repeated name is written with its path; empty, transparent and hidden labels are left out";
-    EXPECT_FLOAT_EQ(r["mixers"]["mixer"]["MyVolume"].get<float>(), -12.5f);
+    EXPECT_EQ(r["mixers"], (json{{"Music", {{"MyVolume", -12.5f}}}, {"Sounds", {{"MyVolume", -80.0f}}}}));
     EXPECT_TRUE(w.log.contains("ENGINE: scene Prelude loaded"));
     EXPECT_TRUE(w.log.contains("ENGINE: scene Intro loaded"));
 }
@@ -234,9 +235,12 @@ TEST(SkyturnRunTest, StartsInTheFirstSceneWithTheGivenSeedAndReportsTheStore) {
     const json r = readReport(report);
     EXPECT_EQ(r["scene"], "Intro");
     EXPECT_EQ(r["frames"], 30);
-    EXPECT_EQ(r["physicsSteps"], 25);
+    // The menu runs in slow motion: 30 frames of 1/60 s at a time scale of 0.2 are 0.1 s of game
+    // time, 5 steps of 0.02 s.
+    EXPECT_EQ(r["physicsSteps"], 5);
     EXPECT_EQ(r["seed"], 99);
     EXPECT_EQ(r["inventory"].value("hostTestMarker", ""), "kept");
+    EXPECT_FALSE(r["inventory"].contains("currentMission")) << "opening the menu writes no game";
     EXPECT_TRUE(r["log"].contains("warnings") && r["log"].contains("errors"));
 }
 
@@ -401,6 +405,30 @@ TEST(SkyturnRunTest, BattleStartsMissionOneAndGivesTheDailyGiftTheDayAfter) {
 } // namespace
 
 namespace {
+
+// --mission alone starts the battle; a scripted Escape opens the in-level menu there, as the key does
+// on the desktop, and the report shows the menu, its texts, the stopped clock and the mixers.
+TEST(SkyturnRunTest, MissionAloneStartsTheBattleWhereEscapeOpensTheLevelMenu) {
+    TempDir dir;
+    const fs::path script = dir.path() / "menu.jsonl";
+    std::ofstream(script) << R"({"scene": "Level1", "t": 1.0, "key": "Escape"})"
+                             "\n";
+    const fs::path report = dir.path() / "r.json";
+    const Outcome run =
+        runSkyturn({"--headless", "--mission", "2", "--lang", "en", "--data-dir", (dir.path() / "d").string(),
+                    "--input", script.string(), "--seconds", "2", "--report", report.string()},
+                   dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("ENGINE: scene Level1 loaded at 0.000 s"), std::string::npos) << run.err;
+    const json r = readReport(report);
+    EXPECT_EQ(r["scenesVisited"], json::array({"Level1"}));
+    EXPECT_EQ(r["inventory"]["currentMission"], 2);
+    EXPECT_TRUE(r["pendingInput"].empty());
+    EXPECT_EQ(r["timeScale"], 0.0) << "the menu stops the game";
+    EXPECT_EQ(std::count(r["uiPanels"].begin(), r["uiPanels"].end(), "panelLevelMenu"), 1) << r["uiPanels"];
+    EXPECT_FALSE(r["labels"].empty());
+    EXPECT_TRUE(r["mixers"].contains("Music") && r["mixers"].contains("Sounds")) << r["mixers"];
+}
 
 // A whole player turn through the real binary: started at the player's turn, the script taps the
 // plane, turns it by 60 and thrusts by 100, and the enemy's turn follows the flight.

@@ -1,6 +1,6 @@
 # Plays one input script with the real binary and checks its report (see CMakeLists.txt here).
 cmake_minimum_required(VERSION 3.20)
-foreach(v SKYTURN MISSION SEED SECONDS SCRIPT WORK)
+foreach(v SKYTURN SEED SECONDS SCRIPT WORK)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "RunScript.cmake needs -D${v}=...")
   endif()
@@ -8,18 +8,24 @@ endforeach()
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
-# STORE=key=value,... writes integer keys into the fresh settings store before the run (ammunition a
-# player would have brought from earlier missions), in the store's own table layout.
+# STORE=key=value,... writes keys into the fresh settings store before the run (ammunition a player
+# would have brought from earlier missions), in the store's own table layout: key=12 an integer,
+# key=text:Words a string (no commas).
 if(STORE)
   find_program(SQLITE3 sqlite3 REQUIRED)
   set(sql "BEGIN;CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ival INTEGER, sval TEXT);")
   string(REPLACE "," ";" entries "${STORE}")
   foreach(entry IN LISTS entries)
     string(REGEX MATCH "^([A-Za-z0-9_]+)=(-?[0-9]+)$" ok "${entry}")
-    if(NOT ok)
-      message(FATAL_ERROR "STORE entry '${entry}' is not key=integer")
+    if(ok)
+      string(APPEND sql "INSERT INTO prefs VALUES('${CMAKE_MATCH_1}', 0, ${CMAKE_MATCH_2}, NULL);")
+      continue()
     endif()
-    string(APPEND sql "INSERT INTO prefs VALUES('${CMAKE_MATCH_1}', 0, ${CMAKE_MATCH_2}, NULL);")
+    string(REGEX MATCH "^([A-Za-z0-9_]+)=text:([^']*)$" ok "${entry}")
+    if(NOT ok)
+      message(FATAL_ERROR "STORE entry '${entry}' is not key=integer or key=text:...")
+    endif()
+    string(APPEND sql "INSERT INTO prefs VALUES('${CMAKE_MATCH_1}', 1, NULL, '${CMAKE_MATCH_2}');")
   endforeach()
   string(APPEND sql "PRAGMA user_version = 1;COMMIT;")
   execute_process(COMMAND ${SQLITE3} ${WORK}/data/settings.db "${sql}" RESULT_VARIABLE src ERROR_VARIABLE serr)
@@ -27,9 +33,23 @@ if(STORE)
     message(FATAL_ERROR "could not seed the store: ${serr}")
   endif()
 endif()
+# A battle run names its mission and starts in Level1; a run without MISSION starts where the game
+# does (the menu) unless SCENE says otherwise. LANG is the device language (default en).
+set(start "")
+if(SCENE)
+  list(APPEND start --scene ${SCENE})
+elseif(MISSION)
+  list(APPEND start --scene Level1)
+endif()
+if(MISSION)
+  list(APPEND start --mission ${MISSION})
+endif()
+if(NOT LANG)
+  set(LANG en)
+endif()
 execute_process(
-  COMMAND ${SKYTURN} --headless --scene Level1 --mission ${MISSION} --seed ${SEED} --seconds ${SECONDS}
-          --input ${SCRIPT} --report ${WORK}/report.json --data-dir ${WORK}/data --lang en
+  COMMAND ${SKYTURN} --headless ${start} --seed ${SEED} --seconds ${SECONDS}
+          --input ${SCRIPT} --report ${WORK}/report.json --data-dir ${WORK}/data --lang ${LANG}
           --log-level warning --log-file ${WORK}/run.log
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the real skyturn binary for integration tests: its exit code and output, and its report.
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <vector>
 
@@ -20,8 +22,10 @@ struct Outcome {
     std::string out, err;
 };
 
-// Runs skyturn with these arguments, its output kept in files of `dir`.
-inline Outcome runSkyturn(const std::vector<std::string>& args, const std::filesystem::path& dir) {
+// Runs skyturn with these arguments, its output kept in files of `dir`; extraEnv ("NAME=value")
+// is added to this process's environment for it.
+inline Outcome runSkyturn(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                          const std::vector<std::string>& extraEnv = {}) {
     const std::string outFile = (dir / "stdout.txt").string(), errFile = (dir / "stderr.txt").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -33,8 +37,21 @@ inline Outcome runSkyturn(const std::vector<std::string>& args, const std::files
     for (std::string& a : all)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> env(extraEnv);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    const auto overridden = [&](std::string_view entry) {
+        const std::string_view name = entry.substr(0, entry.find('='));
+        return std::any_of(extraEnv.begin(), extraEnv.end(),
+                           [&](const std::string& e) { return e.substr(0, e.find('=')) == name; });
+    };
+    for (char** e = environ; *e; ++e)
+        if (!overridden(*e))
+            envp.push_back(*e);
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, SKYTURN_BINARY, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, SKYTURN_BINARY, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     Outcome o;
     if (spawned != 0) {

@@ -58,6 +58,13 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error, int c
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    // The device may take another rate or channel count; say what it took (a recording of the output
+    // is read by this line).
+    int rate = 0, outChannels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &outChannels);
+    spdlog::info("AUDIO: {} output, {} Hz, {} channels, {}-bit {}", SDL_GetCurrentAudioDriver(), rate,
+                 outChannels, SDL_AUDIO_BITSIZE(format), SDL_AUDIO_ISFLOAT(format) ? "float" : "integer");
     std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
     const int allocated = Mix_AllocateChannels(std::max(1, channels));
     backend->channelVoice_.assign(static_cast<std::size_t>(allocated), 0);

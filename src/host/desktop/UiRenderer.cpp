@@ -25,7 +25,6 @@ namespace host {
 
 namespace {
 
-constexpr float kPressedShade = 0.7f;    // share of its colour a held button keeps
 constexpr double kTextKeepSeconds = 3.0; // a label not drawn for this long loses its cache entry
 constexpr int kMaxTextAtlas = 4096;      // texels square, when the GL allows it
 constexpr int kTitleFontSize = 48;       // reference pixels from which labels are bold
@@ -355,8 +354,8 @@ struct UiRenderer::Impl {
         q.rect = rect;
         q.colour = image.color;
         if (const auto* button = image.object().getComponent<platform::Button>();
-            button && button->isActiveAndEnabled() && button->isPressed())
-            q.colour = glm::vec4(glm::vec3(q.colour) * kPressedShade, q.colour.w);
+            button && button->isActiveAndEnabled())
+            q.colour = glm::clamp(q.colour * button->tint(), 0.0f, 1.0f); // held or under the mouse
         const UiAtlasRegion& region = pictureRegion(image.picture);
         q.uvMin = region.uvMin;
         q.uvMax = region.uvMax;

@@ -35,10 +35,12 @@ public:
     AudioMixer* mixer(const AudioMixerRef& ref) { return mixer(ref.name); }
     const AudioMixer* mixer(const AudioMixerRef& ref) const { return mixer(ref.name); }
 
-    // The mixer owning a group, nullptr when none does (the sound then plays unmixed).
+    // The mixer owning a group, nullptr when none does (the sound then plays unmixed). Group names
+    // are meant to be unique across the mixers; for a name two own, the first mixer wins.
     const AudioMixer* mixerOfGroup(std::string_view group) const;
     // Linear gain of a group through the mixer that owns it; 1 for a group no mixer owns.
     float groupGain(std::string_view group) const;
+
     AudioClips& clips() { return clips_; }
 
     // A clip of the game's content/sounds/ through the cache; nullptr when it cannot be loaded (the

@@ -77,6 +77,7 @@ void Input::mouseButton(int button, bool down, glm::vec2 position) {
 
 void Input::mouseMove(glm::vec2 position) {
     mousePosition_ = position;
+    mousePresent_ = true;
     step_.mouseMove(position);
     frame_.mouseMove(position);
     if (mouseAsTouch_)

@@ -59,6 +59,8 @@ public:
     bool getMouseButtonUp(int button) const;
     // Where the cursor is now, pixels.
     glm::vec2 mousePosition() const { return mousePosition_; }
+    // A mouse has been fed (moved or pressed) at least once: there is a cursor to hover with.
+    bool mousePresent() const { return mousePresent_; }
     // Wheel steps of this step (or frame); y is the usual wheel.
     glm::vec2 mouseScrollDelta() const { return view().wheelDelta(); }
     bool getKeyDown(Key key) const { return validKey(key) && view().key(key).pressed(); }
@@ -78,6 +80,7 @@ private:
     InputView step_;                // what the physics steps see
     InputView frame_;               // what the frames see
     glm::vec2 mousePosition_{0.0f}; // last cursor position fed, pixels
+    bool mousePresent_ = false;     // a mouse event has come
     bool mouseAsTouch_ = true;      // the left button also feeds finger 0
     bool inStep_ = false;           // between beginStep and endStep
     bool frameBegun_ = false;       // beginFrame has run in this frame

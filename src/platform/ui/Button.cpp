@@ -15,6 +15,23 @@ void Button::click() {
         listener();
 }
 
+ButtonLook Button::look() const {
+    if (pressed_)
+        return ButtonLook::Pressed;
+    return highlighted_ && interactable ? ButtonLook::Highlighted : ButtonLook::Normal;
+}
+
+const glm::vec4& Button::tint() const {
+    switch (look()) {
+    case ButtonLook::Pressed:
+        return pressedColor;
+    case ButtonLook::Highlighted:
+        return highlightedColor;
+    default:
+        return normalColor;
+    }
+}
+
 void Button::onPointerDown(const PointerEvent&) {
     pressed_ = interactable;
 }

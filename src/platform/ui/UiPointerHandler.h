@@ -21,6 +21,9 @@ public:
     virtual void onPointerDrag(const PointerEvent&) {}
     // releasedOver: the pointer let go over this same handler (a click); false for a cancel.
     virtual void onPointerUp(const PointerEvent&, bool releasedOver) { (void)releasedOver; }
+    // The mouse cursor came over this handler / left it (fingers do not hover).
+    virtual void onPointerEnter() {}
+    virtual void onPointerExit() {}
 };
 
 } // namespace platform

@@ -167,6 +167,19 @@ void UiSystem::processPointer() {
             pointers.push_back(*mouse);
     for (const Touch& p : pointers)
         route(p);
+    trackHover();
+}
+
+void UiSystem::trackHover() {
+    const Input& input = engine_.input();
+    const Ref<Component> now = input.mousePresent() ? handlerAt(input.mousePosition()) : Ref<Component>();
+    if (now == hovered_)
+        return;
+    if (UiPointerHandler* h = handlerOf(hovered_))
+        h->onPointerExit();
+    hovered_ = now;
+    if (UiPointerHandler* h = handlerOf(hovered_))
+        h->onPointerEnter();
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
 // that pointer's drags and release go to the same handler. Top-most: a later sibling is above an
 // earlier one and its parent; a canvas with a higher sorting order is above one with a lower.
 // Inactive objects, disabled graphics and graphics that are no raycast target take no pointer.
+// The handler the mouse cursor is over hears it come and go (the hover look of buttons).
 
 #include "platform/Object.h"
 #include "platform/ui/UiRect.h"
@@ -66,11 +67,14 @@ private:
     // The pointer handler at or above the top-most element under the position.
     Ref<Component> handlerAt(glm::vec2 screenPosition) const;
     void route(const Touch& pointer);
+    // Tells the handlers under the cursor when it comes and goes.
+    void trackHover();
 
     Engine& engine_;
     std::vector<Ref<Canvas>> canvases_;         // enabled canvases, in enabling order
     std::map<int, Press> presses_;              // by pointer id, while the pointer is down
     std::map<int, Ref<SceneObject>> pressedOn_; // by pointer id: where its latest press landed
+    Ref<Component> hovered_;                    // the handler under the mouse cursor
 };
 
 } // namespace platform

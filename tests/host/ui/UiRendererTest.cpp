@@ -178,7 +178,7 @@ TEST_F(UiRendererPixels, PanelAndLabelLandInTheirRectsAtTheCanvasScale) {
         EXPECT_TRUE(near(pixel(x, 20), blue)) << "below the text, x " << x;
 }
 
-TEST_F(UiRendererPixels, HeldButtonDrawsDarkerAndUnknownPictureIsAPlainRectWarnedOnce) {
+TEST_F(UiRendererPixels, HeldButtonDrawsDarkerHoveredLighterAndUnknownPictureIsAPlainRectWarnedOnce) {
     platform::SceneObject& root = canvas({160, 90});
     platform::SceneObject& buttonObject = element(root, {-40, 0}, {60, 40}); // x 10..70
     const glm::vec4 colour{0.2f, 0.6f, 1.0f, 1.0f};
@@ -198,6 +198,12 @@ TEST_F(UiRendererPixels, HeldButtonDrawsDarkerAndUnknownPictureIsAPlainRectWarne
     const glm::vec4 held = pixel(40, 45);
     EXPECT_TRUE(near(held, glm::vec4(glm::vec3(colour) * 0.7f, 1.0f)))
         << held.x << " " << held.y << " " << held.z;
+    button.onPointerUp({}, false);
+    button.onPointerEnter(); // under the mouse: lighter, up to white
+    draw();
+    const glm::vec4 hover = pixel(40, 45);
+    EXPECT_TRUE(near(hover, glm::vec4(0.24f, 0.72f, 1.0f, 1.0f)))
+        << hover.x << " " << hover.y << " " << hover.z;
     EXPECT_EQ(world_.log.count("UI: unknown picture 'noSuchPicture'"), 1u);
 }
 

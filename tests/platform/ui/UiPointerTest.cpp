@@ -110,6 +110,58 @@ TEST_F(UiPointerTest, ClicksWorkWhileTheGameIsPausedAndWithTheMouse) {
     EXPECT_EQ(counter->calls, 2) << "the mouse as its own pointer";
 }
 
+// The looks a desktop player sees: the button under the mouse lights up, a held one darkens, and
+// whatever covers or hides a button takes its hover away.
+TEST_F(UiPointerTest, TheButtonUnderTheMouseIsHighlightedAndAHeldOneLooksPressed) {
+    Button& ok = makeButton("ok", {0, 0});            // around (640, 360)
+    Button& cancel = makeButton("cancel", {0, -200}); // around (640, 160)
+    const glm::vec2 onOk{640, 360}, onCancel{640, 160}, outside{100, 600};
+    const auto looks = [&] { return std::pair(ok.look(), cancel.look()); };
+    using L = ButtonLook;
+
+    input().pointerDown(4, onOk);
+    frame();
+    EXPECT_EQ(looks(), std::pair(L::Pressed, L::Normal)) << "a finger presses";
+    input().pointerUp(4, onOk);
+    frame();
+    EXPECT_EQ(looks(), std::pair(L::Normal, L::Normal)) << "fingers do not hover";
+
+    input().mouseMove(onOk);
+    frame();
+    EXPECT_EQ(looks(), std::pair(L::Highlighted, L::Normal));
+    input().mouseMove(onCancel);
+    frame();
+    EXPECT_EQ(looks(), std::pair(L::Normal, L::Highlighted));
+    input().mouseButton(kMouseLeft, true, onCancel);
+    frame();
+    EXPECT_EQ(cancel.look(), L::Pressed);
+    EXPECT_EQ(cancel.tint(), cancel.pressedColor);
+    input().mouseButton(kMouseLeft, false, onCancel);
+    frame();
+    EXPECT_EQ(counter->calls, 2) << "the finger's tap on ok and the mouse's click on cancel";
+    EXPECT_EQ(cancel.look(), L::Highlighted) << "let go, the cursor is still on it";
+    EXPECT_EQ(cancel.tint(), cancel.highlightedColor);
+
+    // A panel opened over it takes the hover; closed, the button has it back.
+    SceneObject& panel = makeImage(w, canvas->object(), "panelOver", kFullScreen);
+    frame();
+    EXPECT_EQ(cancel.look(), L::Normal);
+    panel.setActive(false);
+    frame();
+    EXPECT_EQ(cancel.look(), L::Highlighted);
+    cancel.object().setActive(false);
+    frame();
+    EXPECT_FALSE(cancel.isHighlighted()) << "a hidden button is under no cursor";
+    cancel.object().setActive(true);
+    frame();
+    EXPECT_EQ(cancel.look(), L::Highlighted) << "shown again under the still cursor";
+    cancel.interactable = false;
+    EXPECT_EQ(cancel.look(), L::Normal) << "a button that does nothing does not light up";
+    input().mouseMove(outside);
+    frame();
+    EXPECT_EQ(looks(), std::pair(L::Normal, L::Normal));
+}
+
 TEST_F(UiPointerTest, ASliderDraggedToFortyReportsFortyOnRelease) {
     struct Case {
         float min, max;
