@@ -123,9 +123,10 @@ protected:
 };
 
 // Mission 2 starts with its music and no other sound, so what is recorded is the music alone
-// (through the "Music" mixer): its level follows the stored volume, and -80 dB is silence.
+// (through the "Music" mixer): its level follows the stored volume, quiet volumes stay audible, and
+// -80 dB is silence.
 TEST_F(DesktopSoundTest, MusicFollowsTheStoredVolumeDownToSilence) {
-    const std::vector<int> volumes = {0, -10, -20, -80}; // decibels
+    const std::vector<int> volumes = {0, -10, -20, -60, -80}; // decibels
     std::vector<std::map<std::string, int>> stores;
     for (int v : volumes)
         stores.push_back({{"musicVolume", v}});
@@ -147,9 +148,11 @@ TEST_F(DesktopSoundTest, MusicFollowsTheStoredVolumeDownToSilence) {
                   << "\n";
     }
     EXPECT_GT(rms[0], 1000) << "the music is heard at 0 dB";
-    const double expected[] = {1.0, 0.316, 0.1}; // of the amplitude at 0 dB
+    // Of the amplitude at 0 dB; at -60 dB the music is a few steps of the 16-bit output.
+    const double expected[] = {1.0, 0.316, 0.1, 0.001};
+    const double tolerance[] = {0, 0.03, 0.03, 0.25};
     for (std::size_t i = 1; i < rms.size(); ++i)
-        EXPECT_NEAR(rms[i] / rms[0], expected[i], expected[i] * 0.1) << volumes[i] << " dB";
+        EXPECT_NEAR(rms[i] / rms[0], expected[i], expected[i] * tolerance[i]) << volumes[i] << " dB";
 
     const Recording& silent = runs.back();
     ASSERT_EQ(silent.problem, "");
