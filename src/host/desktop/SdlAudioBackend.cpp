@@ -39,8 +39,22 @@ std::shared_ptr<const AudioClip> resampled(const AudioClip& clip, float pitch) {
     return out;
 }
 
+float usableGain(float gain) {
+    return std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f;
+}
+
 int mixVolume(float gain) {
-    return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(usableGain(gain) * MIX_MAX_VOLUME));
+}
+
+// Runs on the audio thread for each block of a channel, before it is mixed in.
+void SDLCALL applyGain(int, void* stream, int bytes, void* gain) {
+    const float g = static_cast<const std::atomic<float>*>(gain)->load(std::memory_order_relaxed);
+    if (g >= 1.0f)
+        return;
+    auto* samples = static_cast<Sint16*>(stream);
+    for (int i = 0, n = bytes / static_cast<int>(sizeof(Sint16)); i < n; ++i)
+        samples[i] = static_cast<Sint16>(std::lrint(static_cast<float>(samples[i]) * g));
 }
 } // namespace
 
@@ -68,6 +82,8 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error, int c
     std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
     const int allocated = Mix_AllocateChannels(std::max(1, channels));
     backend->channelVoice_.assign(static_cast<std::size_t>(allocated), 0);
+    backend->channelGain_ = std::make_unique<std::atomic<float>[]>(static_cast<std::size_t>(allocated));
+    backend->sampleGain_ = format == AUDIO_S16SYS;
     return backend;
 }
 
@@ -109,10 +125,17 @@ VoiceId SdlAudioBackend::play(const platform::VoiceRequest& request) {
         spdlog::warn("AUDIO: all {} channels busy; '{}' not heard", channelVoice_.size(), request.clip->name);
         return 0;
     }
-    // Volume first, so the first samples already play at the right level.
-    Mix_Volume(channel, mixVolume(request.gain));
+    // Gain first, so the first samples already play at the right level. A channel's effects end
+    // with its sound, so each sound registers the gain again.
+    setChannelGain(channel, request.gain);
+    if (sampleGain_) {
+        Mix_Volume(channel, MIX_MAX_VOLUME);
+        Mix_UnregisterAllEffects(channel);
+        Mix_RegisterEffect(channel, applyGain, nullptr, &channelGain_[static_cast<std::size_t>(channel)]);
+    }
     if (Mix_PlayChannel(channel, chunk, request.loop ? -1 : 0) < 0) {
         spdlog::warn("AUDIO: '{}' not played: {}", request.clip->name, Mix_GetError());
+        Mix_UnregisterAllEffects(channel);
         return 0;
     }
     const VoiceId id = ++lastVoice_;
@@ -139,9 +162,16 @@ void SdlAudioBackend::stop(VoiceId voice) {
     }
 }
 
+void SdlAudioBackend::setChannelGain(int channel, float gain) {
+    if (sampleGain_)
+        channelGain_[static_cast<std::size_t>(channel)].store(usableGain(gain), std::memory_order_relaxed);
+    else
+        Mix_Volume(channel, mixVolume(gain));
+}
+
 void SdlAudioBackend::setGain(VoiceId voice, float gain) {
     if (const int channel = channelOf(voice); channel >= 0)
-        Mix_Volume(channel, mixVolume(gain));
+        setChannelGain(channel, gain);
 }
 
 void SdlAudioBackend::setPaused(VoiceId voice, bool paused) {

@@ -1,10 +1,13 @@
 #pragma once
 // Sound out on the desktop through SDL_mixer: each voice is a mixer channel playing a chunk made from
 // the decoded clip. SDL_mixer has no pitch control, so a voice at another pitch plays a resampled
-// copy of the clip (made once per clip and pitch).
+// copy of the clip (made once per clip and pitch). Its own volume has only 128 steps, which leaves
+// everything below -48 dB silent and the range above it coarse; a voice's gain is applied to its
+// samples instead, in full float precision.
 
 #include "platform/audio/AudioBackend.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +51,12 @@ private:
     Mix_Chunk* chunkFor(const std::shared_ptr<const platform::AudioClip>& clip, float pitch);
     // The channel the voice still plays on, -1 when it has ended or its channel went to another voice.
     int channelOf(platform::VoiceId voice) const;
+    void setChannelGain(int channel, float gain);
+
+    // Per channel, the gain the audio thread applies to its samples (16-bit output only; other
+    // formats fall back to SDL_mixer's channel volume).
+    std::unique_ptr<std::atomic<float>[]> channelGain_;
+    bool sampleGain_ = false;
 
     std::map<std::pair<const platform::AudioClip*, int>, CachedChunk> chunks_; // by clip and pitch in 1/100
     std::vector<platform::VoiceId> channelVoice_;   // the voice last started on each channel

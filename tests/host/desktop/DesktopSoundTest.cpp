@@ -123,9 +123,10 @@ protected:
 };
 
 // Mission 2 starts with its music and no other sound, so what is recorded is the music alone
-// (through the "Music" mixer): its level follows the stored volume, and -80 dB is silence.
+// (through the "Music" mixer): its level follows the stored volume, quiet volumes stay audible, and
+// -80 dB is silence.
 TEST_F(DesktopSoundTest, MusicFollowsTheStoredVolumeDownToSilence) {
-    const std::vector<int> volumes = {0, -10, -20, -80}; // decibels
+    const std::vector<int> volumes = {0, -10, -20, -60, -80}; // decibels
     std::vector<std::map<std::string, int>> stores;
     for (int v : volumes)
         stores.push_back({{"musicVolume", v}});
@@ -147,9 +148,11 @@ TEST_F(DesktopSoundTest, MusicFollowsTheStoredVolumeDownToSilence) {
                   << "\n";
     }
     EXPECT_GT(rms[0], 1000) << "the music is heard at 0 dB";
-    const double expected[] = {1.0, 0.316, 0.1}; // of the amplitude at 0 dB
+    // Of the amplitude at 0 dB; at -60 dB the music is a few steps of the 16-bit output.
+    const double expected[] = {1.0, 0.316, 0.1, 0.001};
+    const double tolerance[] = {0, 0.03, 0.03, 0.25};
     for (std::size_t i = 1; i < rms.size(); ++i)
-        EXPECT_NEAR(rms[i] / rms[0], expected[i], expected[i] * 0.1) << volumes[i] << " dB";
+        EXPECT_NEAR(rms[i] / rms[0], expected[i], expected[i] * tolerance[i]) << volumes[i] << " dB";
 
     const Recording& silent = runs.back();
     ASSERT_EQ(silent.problem, "");
@@ -176,6 +179,38 @@ TEST_F(DesktopSoundTest, SoundsKeepTheirVolumeWhenTheMusicIsSilenced) {
     EXPECT_GT(rms[1], 1000) << "the siren is heard";
     // The two play at once: the sum is louder than the siren alone, by the music's share.
     EXPECT_GT(rms[0], rms[1] * 1.2);
+}
+
+// The main menu plays its music through the "Music" mixer at the stored volume from the first sample
+// on: a player who silenced the music hears nothing, not even a blip as the menu starts.
+TEST_F(DesktopSoundTest, MenuMusicFollowsTheStoredVolume) {
+    if (slurp(std::filesystem::path(SKYTURN_CONTENT_DIR) / "scenes" / "Intro.json").find("myIntroManager") ==
+        std::string::npos)
+        GTEST_SKIP() << "the Intro scene has no main menu yet";
+    const std::vector<int> volumes = {0, -20, -80}; // decibels
+    std::vector<std::map<std::string, int>> stores;
+    for (int v : volumes)
+        stores.push_back({{"musicVolume", v}, {"soundsVolume", -80}});
+    // The menu runs at a time scale of 0.2: 1.2 s of game time are 6 s.
+    const std::vector<Recording> runs = recordAll({"--scene", "Intro"}, stores, 1.2);
+    std::vector<double> rms;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(volumes[i]);
+        if (runs[i].noDevice)
+            GTEST_SKIP() << "SDL cannot open its disk audio driver here: " << runs[i].problem;
+        ASSERT_EQ(runs[i].problem, "");
+        if (i + 1 == runs.size())
+            break;
+        const double power = runs[i].meanSquare(0.5, 4.5);
+        ASSERT_GT(power, 0) << "nothing heard, or the recording ends early";
+        rms.push_back(std::sqrt(power));
+        std::cout << "[ figures  ] menu, musicVolume " << volumes[i] << " dB: RMS " << rms.back() << "\n";
+    }
+    EXPECT_GT(rms[0], 1000) << "the menu music is heard at 0 dB";
+    EXPECT_NEAR(rms[1] / rms[0], 0.1, 0.003) << "-20 dB";
+    const Recording& silent = runs.back();
+    EXPECT_GT(silent.frames(), static_cast<std::size_t>(4 * silent.rate)) << "the run was recorded";
+    EXPECT_EQ(silent.onset(), silent.frames()) << "at -80 dB not one sample is heard";
 }
 
 } // namespace
