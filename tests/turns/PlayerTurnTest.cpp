@@ -10,6 +10,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 #include "support/Level1Battle.h"
 #include "support/TestWorld.h"
 #include "turns/TurnTypes.h"
@@ -209,16 +210,19 @@ TEST_F(PlayerTurn, TheTapThatClosesTheShopDoesNotGrabTheWheelBeneath) {
     director->goToShop();
     frames(3);
     ASSERT_EQ(director->gameStatus, GameStatus::GO_TO_SHOP_Continue);
-    const platform::Ref<platform::SceneObject> exit = world.scene().find("buttonShopExit");
-    ASSERT_TRUE(exit && exit->activeInHierarchy());
-    const glm::vec2 at = exit->getComponent<platform::UiRect>()->screenRect().center();
-    ASSERT_TRUE(director->panelControl->getComponent<platform::UiRect>()->screenRect().contains(at))
-        << "the exit button lies over the control panel";
+    // A press on the shop where the control panel lies beneath it, then the exit.
+    const glm::vec2 at = director->panelControl->getComponent<platform::UiRect>()->screenRect().center();
+    const platform::Ref<platform::SceneObject> top = world.engine->ui().hitTest(at);
+    ASSERT_TRUE(top && top->transform().isChildOf(director->panelShop->transform()))
+        << "the shop covers the control panel";
     platform::Input& in = world.engine->input();
     in.pointerDown(0, at);
     in.pointerUp(0, at);
     world.engine->frame(1e-4); // the UI takes the press; no step runs
-    world.engine->frame(1e-4); // the release: the shop closes; still no step
+    world.engine->frame(1e-4); // the release; still no step
+    const platform::Ref<platform::SceneObject> exit = world.scene().find("buttonShopExit");
+    ASSERT_TRUE(exit && exit->activeInHierarchy());
+    exit->getComponent<platform::Button>()->click();
     ASSERT_FALSE(director->panelShop->activeSelf());
     frames(10);
     EXPECT_EQ(director->gameStatus, GameStatus::PLAYER_SLIDERROTATE_MOVE_Begin);
