@@ -103,6 +103,7 @@ void AudioSource::setVoicePaused(Voice& v, bool paused) const {
 }
 
 void AudioSource::play() {
+    awaitingPlay_ = false;
     if (!isActiveAndEnabled()) {
         spdlog::warn("AUDIO: '{}' cannot play: the source is disabled", name());
         return;
@@ -132,6 +133,7 @@ void AudioSource::playOneShot(std::string_view clipName, float volumeScale) {
 }
 
 void AudioSource::stop() {
+    awaitingPlay_ = false;
     if (main_)
         stopVoice(*main_);
     main_.reset();
@@ -141,6 +143,8 @@ void AudioSource::stop() {
 }
 
 void AudioSource::pause() {
+    if (awaitingPlay_)
+        play(); // so that unPause() goes on from the start
     if (main_)
         setVoicePaused(*main_, true);
     for (Voice& v : oneShots_)
@@ -155,7 +159,7 @@ void AudioSource::unPause() {
 }
 
 bool AudioSource::isPlaying() const {
-    return main_ && !main_->paused && !main_->finished(now());
+    return awaitingPlay_ || (main_ && !main_->paused && !main_->finished(now()));
 }
 
 float AudioSource::time() const {
@@ -170,8 +174,7 @@ float AudioSource::time() const {
 
 void AudioSource::onEnable() {
     engine().audio().addSource(*this);
-    if (playOnAwake && !clip.empty())
-        play();
+    awaitingPlay_ = playOnAwake && !clip.empty();
 }
 
 void AudioSource::onDisable() {
@@ -180,6 +183,8 @@ void AudioSource::onDisable() {
 }
 
 void AudioSource::refresh() {
+    if (awaitingPlay_)
+        play();
     const double t = now();
     if (main_ && main_->finished(t)) {
         stopVoice(*main_);

@@ -26,7 +26,7 @@ public:
     float pitch = 1.0f;  // playback speed 0.1..3, taken when a sound starts; 2 is an octave up, half as long
     bool loop = false;   // taken when play() starts the clip
     bool mute = false;   // keeps playing (and timing) at gain 0
-    bool playOnAwake = true; // play() each time the source becomes enabled
+    bool playOnAwake = true; // play() each time the source becomes enabled (at the frame's audio update)
     std::string
         outputGroup; // mixer group ("Music", "Sounds"): the mixer owning it sets its gain; empty: unmixed
 
@@ -41,7 +41,8 @@ public:
     // isPlaying(), and stop() ends it too.
     void playOneShot(std::string_view clipName, float volumeScale = 1.0f);
 
-    // The clip is playing: started, not paused, not stopped, not run out (a loop never runs out).
+    // The clip is playing: started (or due to start on awake), not paused, not stopped, not run out (a
+    // loop never runs out).
     bool isPlaying() const;
     bool isPaused() const { return main_ && main_->paused; }
     // Seconds into the clip (at its own speed, so up to its length), 0 when stopped.
@@ -79,6 +80,9 @@ private:
     void stopVoice(Voice& v) const;
     void setVoicePaused(Voice& v, bool paused) const;
 
+    // Enabled with playOnAwake: the clip starts at the frame's audio update, once the components that
+    // start this frame have set the mixers, so music a player silenced never sounds for a moment.
+    bool awaitingPlay_ = false;
     std::optional<Voice> main_;       // the clip's voice, while it plays or is paused
     std::vector<Voice> oneShots_;     // one-shots still sounding
     mutable std::string warnedGroup_; // unknown group already logged for this source

@@ -241,6 +241,8 @@ TEST_F(AudioSourceTest, OneShotsLayerOverTheClip) {
 TEST_F(AudioSourceTest, EnablingPlaysOnAwakeAndDisablingStops) {
     AudioSource& s = makeSource("beep", true);
     EXPECT_TRUE(s.isPlaying());
+    frames(1);
+    EXPECT_EQ(backend->played().size(), 1u);
     s.object().setActive(false);
     EXPECT_FALSE(s.isPlaying());
     EXPECT_EQ(backend->playingCount(), 0u);
@@ -249,6 +251,7 @@ TEST_F(AudioSourceTest, EnablingPlaysOnAwakeAndDisablingStops) {
     EXPECT_TRUE(world->log.contains("AUDIO: 'Speaker' cannot play: the source is disabled"));
     s.object().setActive(true);
     EXPECT_TRUE(s.isPlaying());
+    frames(1);
     EXPECT_EQ(backend->played().size(), 2u);
     world->scene().destroy(s.object());
     frames(1);
@@ -272,6 +275,28 @@ TEST_F(AudioSourceTest, BadClipsAndGroupsAreLoggedOnce) {
     ASSERT_EQ(backend->played().size(), 2u);
     EXPECT_EQ(backend->played()[0].group, "") << "an unknown group plays unmixed";
     EXPECT_EQ(world->log.count("unknown mixer group 'Voices'"), 1u);
+}
+
+TEST_F(AudioSourceTest, PlayOnAwakeStartsAtTheFrameAudioUpdateWithTheVolumesSetThatFrame) {
+    // As a menu does: its music wakes with the scene, and its manager sets the stored volume after.
+    AudioSource& music = makeSource("beep", true);
+    music.outputGroup = "Music";
+    audio().mixer("Music")->setFloat("MyVolume", -80);
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_TRUE(backend->played().empty()) << "nothing reaches the speakers before the frame's audio";
+    frames(1);
+    ASSERT_EQ(backend->played().size(), 1u);
+    EXPECT_EQ(backend->played()[0].gain, 0.0f) << "not a moment at full volume";
+    EXPECT_TRUE(music.isPlaying());
+
+    // Stopped or switched off before its frame, it never starts.
+    AudioSource& cancelled = makeSource("beep", true);
+    cancelled.stop();
+    AudioSource& hidden = makeSource("beep", true);
+    hidden.object().setActive(false);
+    frames(1);
+    EXPECT_EQ(backend->played().size(), 1u);
+    EXPECT_FALSE(cancelled.isPlaying());
 }
 
 TEST_F(AudioSourceTest, NewBackendStartsSilent) {
