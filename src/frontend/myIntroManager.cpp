@@ -238,7 +238,7 @@ void myIntroManager::playZatvor() {
         registry->Play("zatvor");
 }
 
-void myIntroManager::playExplosion(const ObjectRef& explosion, const char* field) {
+void myIntroManager::playExplosion(const ObjectRef& explosion, const char* field, const char* sound) {
     platform::ParticleEffect* effect =
         explosion ? explosion->getComponent<platform::ParticleEffect>() : nullptr;
     if (!effect) {
@@ -246,6 +246,8 @@ void myIntroManager::playExplosion(const ObjectRef& explosion, const char* field
         return;
     }
     effect->play();
+    if (platform::Ref<AudioManager> registry = AudioManager::instance())
+        registry->Play(sound);
 }
 
 void myIntroManager::openSubPanel(const ObjectRef& panel) {

@@ -76,11 +76,11 @@ public:
     void setSoundsVolume();
     void saveSettings();
     void playZatvor();
-    void smallExplosion1Play() { playExplosion(smallExplosion1, "smallExplosion1"); }
-    void smallExplosion2Play() { playExplosion(smallExplosion2, "smallExplosion2"); }
-    void bigExplosion1Play() { playExplosion(bigExplosion1, "bigExplosion1"); }
-    void bigExplosion2Play() { playExplosion(bigExplosion2, "bigExplosion2"); }
-    void bigExplosion3Play() { playExplosion(bigExplosion3, "bigExplosion3"); }
+    void smallExplosion1Play() { playExplosion(smallExplosion1, "smallExplosion1", kSmallBlast); }
+    void smallExplosion2Play() { playExplosion(smallExplosion2, "smallExplosion2", kSmallBlast); }
+    void bigExplosion1Play() { playExplosion(bigExplosion1, "bigExplosion1", kBigBlast); }
+    void bigExplosion2Play() { playExplosion(bigExplosion2, "bigExplosion2", kBigBlast); }
+    void bigExplosion3Play() { playExplosion(bigExplosion3, "bigExplosion3", kBigBlast); }
 
     void openSettings() { openSubPanel(panelSettings); }
     void openRewards() { openSubPanel(panelRewards); }
@@ -98,7 +98,10 @@ private:
     void chooseMission(int mission);
     void applyVolume(const platform::AudioMixerRef& mixer, const platform::Ref<platform::Slider>& slider,
                      const char* field);
-    void playExplosion(const ObjectRef& explosion, const char* field);
+    // The backdrop's blasts are heard too, through the sound registry (and so the sounds mixer).
+    static constexpr const char* kSmallBlast = "vzrivSmall1";
+    static constexpr const char* kBigBlast = "vzrivBig1";
+    void playExplosion(const ObjectRef& explosion, const char* field, const char* sound);
     void openSubPanel(const ObjectRef& panel);
 };
 

@@ -31,8 +31,9 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
-// Objects built per frame by a background load: small enough to keep a frame smooth.
-constexpr std::size_t kAsyncObjectsPerFrame = 64;
+// Objects built per frame by a background load: a few milliseconds of work, so a loading bar keeps
+// moving without the load taking many more frames than the work needs (Level1 builds in about six).
+constexpr std::size_t kAsyncObjectsPerFrame = 512;
 } // namespace
 
 Engine::Engine(Options options)

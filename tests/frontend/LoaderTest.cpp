@@ -23,7 +23,7 @@ protected:
                                            {"type": "LoadingProgressBar"}]}])");
         // Big enough to take several frames to build in the background.
         std::string many = "[";
-        for (int i = 0; i < 300; ++i)
+        for (int i = 0; i < 2000; ++i)
             many += (i ? "," : "") + std::string(R"({"name": "thing)") + std::to_string(i) + R"("})";
         writeScene("Prelude", many + "]");
         writeScene("Level1", R"([{"name": "broken", "components": [{"type": "NoSuchComponent"}]}])");

@@ -204,17 +204,21 @@ TEST_F(MainMenuTest, TheBackdropExplodesInSlowMotionAndButtonsClick) {
     // 0.5 s of game time at a time scale of 0.2 is 2.5 s of real time.
     world.run(2.3);
     EXPECT_FALSE(playing("smallExplosion1"));
+    ASSERT_TRUE(frontend::AudioManager::instance());
+    const auto heard = [](const char* name) {
+        const auto& sounds = frontend::AudioManager::instance()->sounds;
+        const auto s = std::find_if(sounds.begin(), sounds.end(),
+                                    [&](const frontend::Sound& r) { return r.name == name; });
+        return s != sounds.end() && s->source && s->source->isPlaying();
+    };
+    EXPECT_FALSE(heard("vzrivSmall1"));
     world.run(0.4);
     EXPECT_TRUE(playing("smallExplosion1"));
+    EXPECT_TRUE(heard("vzrivSmall1")) << "the blast is heard as well as seen";
     EXPECT_FALSE(playing("bigExplosion1"));
 
-    ASSERT_TRUE(frontend::AudioManager::instance());
     click("buttonSettings");
-    const auto zatvor = std::find_if(frontend::AudioManager::instance()->sounds.begin(),
-                                     frontend::AudioManager::instance()->sounds.end(),
-                                     [](const frontend::Sound& s) { return s.name == "zatvor"; });
-    ASSERT_NE(zatvor, frontend::AudioManager::instance()->sounds.end());
-    EXPECT_TRUE(zatvor->source->isPlaying());
+    EXPECT_TRUE(heard("zatvor"));
 }
 
 } // namespace

@@ -99,15 +99,20 @@ Recording record(const std::vector<std::string>& args, const std::map<std::strin
     return r;
 }
 
-// Runs several recordings at once; each waits for the disk driver in real time.
+// Runs the recordings two at a time; each waits for the disk driver in real time. More at once, on
+// a machine busy with the rest of the suite, starves the software renderer and the audio thread
+// together and the recordings stop being comparable.
 std::vector<Recording> recordAll(const std::vector<std::string>& args,
                                  const std::vector<std::map<std::string, int>>& stores, double seconds) {
+    constexpr std::size_t kAtOnce = 2;
     std::vector<Recording> out(stores.size());
-    std::vector<std::thread> runs;
-    for (std::size_t i = 0; i < stores.size(); ++i)
-        runs.emplace_back([&, i] { out[i] = record(args, stores[i], seconds); });
-    for (std::thread& t : runs)
-        t.join();
+    for (std::size_t first = 0; first < stores.size(); first += kAtOnce) {
+        std::vector<std::thread> runs;
+        for (std::size_t i = first; i < std::min(first + kAtOnce, stores.size()); ++i)
+            runs.emplace_back([&, i] { out[i] = record(args, stores[i], seconds); });
+        for (std::thread& t : runs)
+            t.join();
+    }
     return out;
 }
 
@@ -210,6 +215,39 @@ TEST_F(DesktopSoundTest, MenuMusicFollowsTheStoredVolume) {
     EXPECT_NEAR(rms[1] / rms[0], 0.1, 0.003) << "-20 dB";
     const Recording& silent = runs.back();
     EXPECT_GT(silent.frames(), static_cast<std::size_t>(4 * silent.rate)) << "the run was recorded";
+    EXPECT_EQ(silent.onset(), silent.frames()) << "at -80 dB not one sample is heard";
+}
+
+// The menu's backdrop blasts go through the "Sounds" mixer: heard with the music silenced, a tenth as
+// loud at -20 dB, and not at all at -80 dB.
+TEST_F(DesktopSoundTest, MenuExplosionsFollowTheStoredSoundsVolume) {
+    if (slurp(std::filesystem::path(SKYTURN_CONTENT_DIR) / "scenes" / "Intro.json").find("myIntroManager") ==
+        std::string::npos)
+        GTEST_SKIP() << "the Intro scene has no main menu yet";
+    const std::vector<int> volumes = {0, -20, -80}; // decibels
+    std::vector<std::map<std::string, int>> stores;
+    for (int v : volumes)
+        stores.push_back({{"musicVolume", -80}, {"soundsVolume", v}});
+    // The first blast comes 0.5 s of game time in (2.5 s real at the menu's 0.2); 1.6 s is 8 s.
+    const std::vector<Recording> runs = recordAll({"--scene", "Intro"}, stores, 1.6);
+    std::vector<double> rms;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(volumes[i]);
+        if (runs[i].noDevice)
+            GTEST_SKIP() << "SDL cannot open its disk audio driver here: " << runs[i].problem;
+        ASSERT_EQ(runs[i].problem, "");
+        if (i + 1 == runs.size())
+            break;
+        const double power = runs[i].meanSquare(0.0, 1.0);
+        ASSERT_GT(power, 0) << "no blast heard, or the recording ends early";
+        rms.push_back(std::sqrt(power));
+        std::cout << "[ figures  ] menu blasts, soundsVolume " << volumes[i] << " dB: RMS " << rms.back()
+                  << "\n";
+    }
+    EXPECT_GT(rms[0], 1000) << "the blast is heard at 0 dB";
+    EXPECT_NEAR(rms[1] / rms[0], 0.1, 0.01) << "-20 dB";
+    const Recording& silent = runs.back();
+    EXPECT_GT(silent.frames(), static_cast<std::size_t>(6 * silent.rate)) << "the run was recorded";
     EXPECT_EQ(silent.onset(), silent.frames()) << "at -80 dB not one sample is heard";
 }
 
