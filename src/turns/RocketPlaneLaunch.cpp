@@ -114,6 +114,13 @@ void RocketPlaneLaunch::launch() {
 }
 
 void RocketPlaneLaunch::home(float dt) {
+    homingSeconds_ += dt;
+    if (homingSeconds_ > kHomingFuel && !isRocketExplose) {
+        spdlog::debug("ROCKET: {} burnt out after {} s without a hit", object().name(), kHomingFuel);
+        rocketDestroy();
+        rocketScenario = RocketScenario::None;
+        return;
+    }
     platform::Transform& tr = transform();
     if (rocketTarget) {
         const glm::vec3 g = rocketTarget->transform().position() - tr.position();

@@ -43,6 +43,9 @@ public:
     static constexpr float kHomingSpeed = 40.0f;   // m/s moved along its forward axis while homing
     static constexpr float kUnpauseDelay = 5.0f;   // s from a hit to the frozen plane's resume
     static constexpr float kHeatTrapDelay = 2.0f;  // s from a heat trap to the blast
+    // s of homing before the rocket burns out and blows up in the air: a target inside its turning
+    // circle would otherwise be circled for ever, its launcher frozen and the battle stuck.
+    static constexpr float kHomingFuel = 20.0f;
 
     void start() override;
     void fixedUpdate() override;
@@ -71,6 +74,8 @@ private:
     void hitPlayerPlane(battle::Scene1Manager& director, platform::SceneObject& plane);
     void hitEnemyPlane(battle::Scene1Manager& director, platform::SceneObject& plane);
     void finish(); // the rocket leaves the scene; its delayed calls still run
+
+    float homingSeconds_ = 0; // game seconds spent homing
 };
 
 } // namespace turns

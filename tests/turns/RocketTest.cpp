@@ -272,4 +272,21 @@ TEST_F(Rocket, HeatTrapCostsOneEachPressAndBlowsTheRocketUpTwoSecondsLater) {
     world.run(2.1);
 }
 
+// A target inside the rocket's turning circle is circled, never reached: the rocket burns out, blows
+// up in the air and its frozen launcher flies on, so the battle goes on.
+TEST_F(Rocket, ARocketThatCannotReachItsTargetBurnsOutAndFreesItsLauncher) {
+    director->activeEnemyPlane = enemy;
+    director->pause_Enemy_Plane();
+    RocketPlaneLaunch& r = launch(enemy, plane);
+    const Ref<SceneObject> rocket = r.object();
+    r.object().getComponent<platform::BoxCollider>()->isTrigger = true; // it circles without a hit
+    world.run(RocketPlaneLaunch::kHomingDelay + RocketPlaneLaunch::kHomingFuel - 1.0f);
+    EXPECT_TRUE(rocket) << "still homing";
+    EXPECT_TRUE(director->enemyPlaneIsPaused);
+    world.run(1.5);
+    EXPECT_FALSE(rocket);
+    EXPECT_FALSE(director->enemyPlaneIsPaused) << "the launcher flies on";
+    EXPECT_FALSE(director->buttonShootTeplo->object().activeSelf());
+}
+
 } // namespace
