@@ -7,16 +7,20 @@
 
 namespace frontend {
 
-void writeLabels(platform::Scene& scene, std::span<const LabelEntry> table, std::string_view owner) {
-    for (const LabelEntry& entry : table) {
-        platform::Ref<platform::SceneObject> object = scene.findIncludingInactive(entry.label);
-        platform::Text* label = object ? object->getComponent<platform::Text>() : nullptr;
-        if (!label) {
-            spdlog::warn("{}: no label '{}' in the scene", owner, entry.label);
-            continue;
-        }
-        label->text = entry.text;
+void writeLabel(const platform::Scene& scene, std::string_view label, std::string_view text,
+                std::string_view owner) {
+    const platform::Ref<platform::SceneObject> object = scene.findIncludingInactive(label);
+    platform::Text* t = object ? object->getComponent<platform::Text>() : nullptr;
+    if (!t) {
+        spdlog::warn("CONTENT: {}: no label '{}' in the scene", owner, label);
+        return;
     }
+    t->text = std::string(text);
+}
+
+void writeLabels(const platform::Scene& scene, std::span<const LabelEntry> table, std::string_view owner) {
+    for (const LabelEntry& entry : table)
+        writeLabel(scene, entry.label, entry.text, owner);
 }
 
 } // namespace frontend

@@ -17,7 +17,11 @@ struct LabelEntry {
     std::string text;  // UTF-8
 };
 
-// Writes every text; a label that is missing or has no Text is logged with `owner` and skipped.
-void writeLabels(platform::Scene& scene, std::span<const LabelEntry> table, std::string_view owner);
+// Writes the text into the label of that object name; a label that is missing or has no Text is
+// logged with `owner` and skipped.
+void writeLabel(const platform::Scene& scene, std::string_view label, std::string_view text,
+                std::string_view owner);
+// writeLabel for every entry.
+void writeLabels(const platform::Scene& scene, std::span<const LabelEntry> table, std::string_view owner);
 
 } // namespace frontend

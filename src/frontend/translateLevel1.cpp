@@ -1,5 +1,7 @@
 #include "frontend/translateLevel1.h"
 
+#include "frontend/LabelTexts.h"
+
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/ui/Text.h"
@@ -192,16 +194,8 @@ void translateLevel1::start() {
                                                                                           : GameLanguage::ENG;
     if (gameLanguage == GameLanguage::RUS)
         return; // the scene's own texts are the Russian ones
-    const platform::Scene& level = scene();
-    for (const LabelText& entry : kEnglish) {
-        // Most labels sit on panels that are hidden now.
-        const platform::Ref<platform::SceneObject> object = level.findIncludingInactive(entry.label);
-        platform::Text* text = object ? object->getComponent<platform::Text>() : nullptr;
-        if (text)
-            text->text = entry.english;
-        else
-            spdlog::warn("CONTENT: translateLevel1: no label '{}' in the scene", entry.label);
-    }
+    for (const LabelText& entry : kEnglish)
+        writeLabel(scene(), entry.label, entry.english, typeName); // most sit on hidden panels now
 }
 
 } // namespace frontend

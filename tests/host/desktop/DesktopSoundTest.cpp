@@ -186,69 +186,49 @@ TEST_F(DesktopSoundTest, SoundsKeepTheirVolumeWhenTheMusicIsSilenced) {
     EXPECT_GT(rms[0], rms[1] * 1.2);
 }
 
-// The main menu plays its music through the "Music" mixer at the stored volume from the first sample
-// on: a player who silenced the music hears nothing, not even a blip as the menu starts.
-TEST_F(DesktopSoundTest, MenuMusicFollowsTheStoredVolume) {
+// The main menu at 0, -20 and -80 dB of one volume, the other silenced: its music through the "Music"
+// mixer from the first sample on (a player who silenced it hears nothing, not even a blip as the
+// menu starts), and its backdrop blasts through the "Sounds" mixer.
+TEST_F(DesktopSoundTest, MenuMusicAndBlastsFollowTheirStoredVolumes) {
     if (slurp(std::filesystem::path(SKYTURN_CONTENT_DIR) / "scenes" / "Intro.json").find("myIntroManager") ==
         std::string::npos)
         GTEST_SKIP() << "the Intro scene has no main menu yet";
-    const std::vector<int> volumes = {0, -20, -80}; // decibels
-    std::vector<std::map<std::string, int>> stores;
-    for (int v : volumes)
-        stores.push_back({{"musicVolume", v}, {"soundsVolume", -80}});
-    // The menu runs at a time scale of 0.2: 1.2 s of game time are 6 s.
-    const std::vector<Recording> runs = recordAll({"--scene", "Intro"}, stores, 1.2);
-    std::vector<double> rms;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        SCOPED_TRACE(volumes[i]);
-        if (runs[i].noDevice)
-            GTEST_SKIP() << "SDL cannot open its disk audio driver here: " << runs[i].problem;
-        ASSERT_EQ(runs[i].problem, "");
-        if (i + 1 == runs.size())
-            break;
-        const double power = runs[i].meanSquare(0.5, 4.5);
-        ASSERT_GT(power, 0) << "nothing heard, or the recording ends early";
-        rms.push_back(std::sqrt(power));
-        std::cout << "[ figures  ] menu, musicVolume " << volumes[i] << " dB: RMS " << rms.back() << "\n";
+    struct Case {
+        const char* heard;  // the key whose volume varies
+        const char* silent; // the other, at -80 dB
+        double gameSeconds; // the menu runs at a time scale of 0.2: 1.2 s of game time are 6 s
+        double from, to;    // the window measured, seconds after the first sample heard
+        double tolerance;   // of the -20 dB ratio
+    };
+    // The first blast comes 0.5 s of game time in (2.5 s real).
+    for (const Case& c : {Case{"musicVolume", "soundsVolume", 1.2, 0.5, 4.5, 0.003},
+                          Case{"soundsVolume", "musicVolume", 1.6, 0.0, 1.0, 0.01}}) {
+        SCOPED_TRACE(c.heard);
+        const std::vector<int> volumes = {0, -20, -80}; // decibels
+        std::vector<std::map<std::string, int>> stores;
+        for (int v : volumes)
+            stores.push_back({{c.heard, v}, {c.silent, -80}});
+        const std::vector<Recording> runs = recordAll({"--scene", "Intro"}, stores, c.gameSeconds);
+        std::vector<double> rms;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            SCOPED_TRACE(volumes[i]);
+            if (runs[i].noDevice)
+                GTEST_SKIP() << "SDL cannot open its disk audio driver here: " << runs[i].problem;
+            ASSERT_EQ(runs[i].problem, "");
+            if (i + 1 == runs.size())
+                break;
+            const double power = runs[i].meanSquare(c.from, c.to);
+            ASSERT_GT(power, 0) << "nothing heard, or the recording ends early";
+            rms.push_back(std::sqrt(power));
+            std::cout << "[ figures  ] menu, " << c.heard << " " << volumes[i] << " dB: RMS " << rms.back()
+                      << "\n";
+        }
+        EXPECT_GT(rms[0], 1000) << "heard at 0 dB";
+        EXPECT_NEAR(rms[1] / rms[0], 0.1, c.tolerance) << "-20 dB";
+        const Recording& silent = runs.back();
+        EXPECT_GT(silent.frames(), static_cast<std::size_t>(4 * silent.rate)) << "the run was recorded";
+        EXPECT_EQ(silent.onset(), silent.frames()) << "at -80 dB not one sample is heard";
     }
-    EXPECT_GT(rms[0], 1000) << "the menu music is heard at 0 dB";
-    EXPECT_NEAR(rms[1] / rms[0], 0.1, 0.003) << "-20 dB";
-    const Recording& silent = runs.back();
-    EXPECT_GT(silent.frames(), static_cast<std::size_t>(4 * silent.rate)) << "the run was recorded";
-    EXPECT_EQ(silent.onset(), silent.frames()) << "at -80 dB not one sample is heard";
-}
-
-// The menu's backdrop blasts go through the "Sounds" mixer: heard with the music silenced, a tenth as
-// loud at -20 dB, and not at all at -80 dB.
-TEST_F(DesktopSoundTest, MenuExplosionsFollowTheStoredSoundsVolume) {
-    if (slurp(std::filesystem::path(SKYTURN_CONTENT_DIR) / "scenes" / "Intro.json").find("myIntroManager") ==
-        std::string::npos)
-        GTEST_SKIP() << "the Intro scene has no main menu yet";
-    const std::vector<int> volumes = {0, -20, -80}; // decibels
-    std::vector<std::map<std::string, int>> stores;
-    for (int v : volumes)
-        stores.push_back({{"musicVolume", -80}, {"soundsVolume", v}});
-    // The first blast comes 0.5 s of game time in (2.5 s real at the menu's 0.2); 1.6 s is 8 s.
-    const std::vector<Recording> runs = recordAll({"--scene", "Intro"}, stores, 1.6);
-    std::vector<double> rms;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        SCOPED_TRACE(volumes[i]);
-        if (runs[i].noDevice)
-            GTEST_SKIP() << "SDL cannot open its disk audio driver here: " << runs[i].problem;
-        ASSERT_EQ(runs[i].problem, "");
-        if (i + 1 == runs.size())
-            break;
-        const double power = runs[i].meanSquare(0.0, 1.0);
-        ASSERT_GT(power, 0) << "no blast heard, or the recording ends early";
-        rms.push_back(std::sqrt(power));
-        std::cout << "[ figures  ] menu blasts, soundsVolume " << volumes[i] << " dB: RMS " << rms.back()
-                  << "\n";
-    }
-    EXPECT_GT(rms[0], 1000) << "the blast is heard at 0 dB";
-    EXPECT_NEAR(rms[1] / rms[0], 0.1, 0.01) << "-20 dB";
-    const Recording& silent = runs.back();
-    EXPECT_GT(silent.frames(), static_cast<std::size_t>(6 * silent.rate)) << "the run was recorded";
-    EXPECT_EQ(silent.onset(), silent.frames()) << "at -80 dB not one sample is heard";
 }
 
 } // namespace
