@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -19,7 +20,9 @@
 #include <iostream>
 #include <map>
 #include <regex>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +63,50 @@ std::string slurp(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// An X display of its own for one recording, when Xvfb is there. On the display the suite shares,
+// another test's window can take the focus, and the game holds its sound while it has none (as it
+// should), which leaves a gap in the recording. Xvfb picks a free display itself (-displayfd).
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127); // no Xvfb: the shared display it is
+        }
+        close(fds[1]);
+        char c = 0;
+        while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number_ += c;
+        close(fds[0]);
+    }
+    ~PrivateDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    // "DISPLAY=:N", or nothing when there is no display of its own.
+    std::vector<std::string> environment() const {
+        if (number_.empty())
+            return {};
+        return {"DISPLAY=:" + number_};
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string number_;
+};
+
 // Runs the game for `seconds` of game time from a store holding `stored`, recording what it plays.
 Recording record(const std::vector<std::string>& args, const std::map<std::string, int>& stored,
                  double seconds) {
@@ -80,8 +127,10 @@ Recording record(const std::vector<std::string>& args, const std::map<std::strin
     std::vector<std::string> all = args;
     all.insert(all.end(), {"--data-dir", data.string(), "--seconds", std::to_string(seconds), "--seed", "7",
                            "--window", "320x180", "--log-file", log.string()});
-    const testing_support::Outcome run = testing_support::runSkyturn(
-        all, dir.path(), {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw.string()});
+    const PrivateDisplay display;
+    std::vector<std::string> env = display.environment();
+    env.insert(env.end(), {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw.string()});
+    const testing_support::Outcome run = testing_support::runSkyturn(all, dir.path(), env);
     const std::string text = slurp(log);
     r.noDevice = text.find("AUDIO: no sound device") != std::string::npos;
     if (run.exitCode != 0)
@@ -99,9 +148,7 @@ Recording record(const std::vector<std::string>& args, const std::map<std::strin
     return r;
 }
 
-// Runs the recordings two at a time; each waits for the disk driver in real time. More at once, on
-// a machine busy with the rest of the suite, starves the software renderer and the audio thread
-// together and the recordings stop being comparable.
+// Runs the recordings two at a time; each waits for the disk driver in real time.
 std::vector<Recording> recordAll(const std::vector<std::string>& args,
                                  const std::vector<std::map<std::string, int>>& stores, double seconds) {
     constexpr std::size_t kAtOnce = 2;
