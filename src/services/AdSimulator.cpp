@@ -210,14 +210,19 @@ void AdSimulator::buildCard(platform::Engine& engine) {
     back.addComponent<platform::Image>().color = glm::vec4(0.02f, 0.02f, 0.05f, 0.97f);
     back.addComponent<platform::Button>().addListener([this] { clickCard(); });
     const bool rewarded = showing_.kind == AdKind::Rewarded;
-    label(uiChild(scene, "AdvertCardNetwork", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 250}, {1600, 120}),
-          fmt::format("{} {} advert", name(), rewarded ? "rewarded" : "interstitial"), 64);
+    // The game asks Yandex on Russian devices and Google elsewhere, so the card speaks as they would.
+    const bool russian = !google();
+    const std::string title =
+        russian ? fmt::format("Реклама {}: {}", name(), rewarded ? "с вознаграждением" : "межстраничная")
+                : fmt::format("{} {} advert", name(), rewarded ? "rewarded" : "interstitial");
+    label(uiChild(scene, "AdvertCardNetwork", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 250}, {1600, 120}), title,
+          64);
     showing_.countdown =
         &label(uiChild(scene, kAdvertCardCountdownName, root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 160}),
                "", 96);
     platform::SceneObject& reward =
         uiChild(scene, kAdvertCardRewardName, root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -220}, {1200, 120});
-    showing_.reward = &label(reward, "Reward earned!", 72);
+    showing_.reward = &label(reward, russian ? "Награда получена!" : "Reward earned!", 72);
     reward.setActive(false);
     platform::SceneObject& close =
         uiChild(scene, kAdvertCardCloseName, root, {1, 1}, {1, 1}, {-90, -90}, {140, 140});

@@ -4,6 +4,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "services/AdNetwork.h"
 #include "support/TestWorld.h"
 
@@ -151,6 +152,30 @@ TEST(AdSimulatorTest, ProfilesParseByName) {
     }
     AdProfile parsed{};
     EXPECT_FALSE(services::parseAdProfile("sometimes", parsed));
+}
+
+// Yandex serves the Russian devices and Google the others: each card speaks its players' language.
+TEST(AdSimulatorTest, EachNetworksCardSpeaksTheLanguageOfThePlayersItServes) {
+    struct Case {
+        const char* network;
+        const char* title;
+        const char* reward;
+    };
+    for (const Case& c : {Case{services::kYandex, "Реклама Yandex: с вознаграждением", "Награда получена!"},
+                          Case{services::kGoogle, "Google rewarded advert", "Reward earned!"}}) {
+        SCOPED_TRACE(c.network);
+        Simulated sim(AdProfile::Fill);
+        sim.net(c.network).requestRewarded("unit-r", {});
+        sim.world.run(1.0);
+        ASSERT_TRUE(sim.net(c.network).show(AdKind::Rewarded));
+        const auto text = [&](const char* name) {
+            const platform::Ref<platform::SceneObject> o = sim.world.scene().findIncludingInactive(name);
+            const auto* t = o ? o->getComponent<platform::Text>() : nullptr;
+            return t ? t->text : std::string("<no label>");
+        };
+        EXPECT_EQ(text("AdvertCardNetwork"), c.title);
+        EXPECT_EQ(text(services::kAdvertCardRewardName), c.reward);
+    }
 }
 
 } // namespace
