@@ -1,9 +1,7 @@
 #include "frontend/translateIntro.h"
 
 #include "platform/Engine.h"
-#include "platform/Scene.h"
 #include "platform/store/SettingsStore.h"
-#include "platform/ui/Text.h"
 #include "progression/StoredState.h"
 
 #include <array>
@@ -84,12 +82,8 @@ void translateIntro::start() {
         return;
     writeLabels(scene(), englishTexts(), typeName);
     // The title is shown in the language it was stored in, whatever the device says now.
-    if (platform::SettingsStore* store = engine().store()) {
-        const platform::Ref<platform::SceneObject> rank =
-            scene().findIncludingInactive("panelAchievements_Rank");
-        if (platform::Text* label = rank ? rank->getComponent<platform::Text>() : nullptr)
-            label->text = store->getString(progression::kPlayerRank);
-    }
+    if (platform::SettingsStore* store = engine().store())
+        writeLabel(scene(), "panelAchievements_Rank", store->getString(progression::kPlayerRank), typeName);
 }
 
 } // namespace frontend

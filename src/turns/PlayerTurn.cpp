@@ -61,20 +61,16 @@ glm::vec2 tapPosition(Scene1Manager& m) {
 // a weapon button) is theirs, not the slider's; one on the control panel or off the UI counts.
 bool pressIsForControlPanel(Scene1Manager& m, int pointerId) {
     const Ref<SceneObject> on = m.engine().ui().pressedElement(pointerId);
-    for (const platform::Transform* t = on ? &on->transform() : nullptr; t; t = t->parent())
-        if (m.panelControl == &t->object())
-            return true;
-    return !on;
+    return !on || (m.panelControl &&
+                   (on == m.panelControl || on->transform().isChildOf(m.panelControl->transform())));
 }
 
 bool pressOnPanel(Scene1Manager& m) {
-    if (m.panelControl) {
-        auto* rect = m.panelControl->getComponent<platform::UiRect>();
+    if (auto* rect = m.panelControl ? m.panelControl->getComponent<platform::UiRect>() : nullptr)
         for (const auto& t : input(m).touches())
-            if (t.phase == platform::TouchPhase::Began && rect &&
-                rect->screenRect().contains(tapPosition(m)) && pressIsForControlPanel(m, t.fingerId))
+            if (t.phase == platform::TouchPhase::Began && rect->screenRect().contains(t.position) &&
+                pressIsForControlPanel(m, t.fingerId))
                 return true;
-    }
     const int mouse =
         input(m).mouseAsTouch() ? platform::Input::kMouseFingerId : platform::Input::kMousePointerId;
     return m.doMouseInput && input(m).getMouseButtonDown(platform::kMouseLeft) &&
