@@ -106,8 +106,8 @@ void Scene1Manager::applyMusicVolume() {
     platform::SettingsStore* store = engine().store();
     const int volume = store ? store->getInt(progression::kMusicVolume) : 0;
     // The same mixer and parameter the main menu's music slider sets; stored in decibels.
-    if (platform::AudioMixer* music = engine().audio().mixer("Music"))
-        music->setFloat(platform::AudioMixer::kVolume, static_cast<float>(volume));
+    if (platform::AudioMixer* mixer = engine().audio().mixer("Music"))
+        mixer->setFloat(platform::AudioMixer::kVolume, static_cast<float>(volume));
 }
 
 void Scene1Manager::hideMissionObjects() {

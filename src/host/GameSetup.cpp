@@ -84,7 +84,8 @@ int GameSetup::start(const Options& options, const Prepare& prepare) {
     game::registerAllTypes();
     connectBattle();
     // What the loading bar showed, load by load, so a run can check the bar really fills.
-    Report::addSection("loadingBar", [](platform::Engine&) { return frontend::Loader::shownProgressReport(); });
+    Report::addSection("loadingBar",
+                       [](platform::Engine&) { return frontend::Loader::shownProgressReport(); });
     seed_ = options.seed.value_or(seedFromClock());
     platform::random().reseed(seed_);
 

@@ -437,12 +437,12 @@ void InputScript::queuePan(std::string target, int dragsLeft) {
         const glm::vec2 aimAt = glm::clamp(at, size * 0.1f, size * 0.9f);
         const float side = size.y * 0.12f;
         glm::vec2 offset(0.0f, -side);
-        for (const glm::vec2 o :
+        for (const glm::vec2 step :
              {glm::vec2(0, -side), glm::vec2(0, side), glm::vec2(-side, 0), glm::vec2(side, 0)}) {
-            const glm::vec2 p = aimAt + o;
+            const glm::vec2 p = aimAt + step;
             if (glm::all(glm::greaterThanEqual(p, size * 0.05f)) &&
                 glm::all(glm::lessThanEqual(p, size * 0.95f)) && !en.ui().hitTest(p)) {
-                offset = o;
+                offset = step;
                 break;
             }
         }

@@ -34,19 +34,19 @@ struct PlayerTurn : ::testing::Test {
         ASSERT_TRUE(plane);
     }
 
-    void frames(int n, host::InputScript* script = nullptr) {
+    void frames(int n, host::InputScript* input = nullptr) {
         for (int i = 0; i < n; ++i) {
             std::string error;
-            if (script) {
-                ASSERT_TRUE(script->beforeFrame(*world.engine, error)) << error;
+            if (input) {
+                ASSERT_TRUE(input->beforeFrame(*world.engine, error)) << error;
             }
             world.engine->frame(1.0 / 60);
         }
     }
     // Runs frames until the director reaches `state` (or the time runs out).
-    bool runUntil(GameStatus state, double seconds, host::InputScript* script = nullptr) {
+    bool runUntil(GameStatus state, double seconds, host::InputScript* input = nullptr) {
         for (int i = 0; i < seconds * 60 && director->gameStatus != state; ++i)
-            frames(1, script);
+            frames(1, input);
         return director->gameStatus == state;
     }
     glm::vec2 onScreen(const platform::SceneObject& o) {

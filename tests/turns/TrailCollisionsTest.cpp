@@ -1,8 +1,8 @@
 // The trail collider pool: a trail takes a box when it is made and gives it back when it goes.
 
+#include "turns/TrailCollisions.h"
 #include "platform/physics/BoxCollider.h"
 #include "support/TestWorld.h"
-#include "turns/TrailCollisions.h"
 #include "turns/TurnTypes.h"
 
 #include <gtest/gtest.h>

@@ -17,8 +17,8 @@ class AudioClips {
 public:
     // The clip `name` from the first of soundDirs that has <name>.wav, or nullptr and an error naming
     // the file.
-    std::shared_ptr<const AudioClip> load(const std::vector<std::filesystem::path>& soundDirs, std::string_view name,
-                                          std::string& error);
+    std::shared_ptr<const AudioClip> load(const std::vector<std::filesystem::path>& soundDirs,
+                                          std::string_view name, std::string& error);
     std::size_t size() const { return entries_.size(); }
     void clear() { entries_.clear(); }
 

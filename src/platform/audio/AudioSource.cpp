@@ -62,8 +62,8 @@ float AudioSource::gainFor(const Voice& v) const {
     return usableVolume(volume) * v.volumeScale * engine().audio().groupGain(group());
 }
 
-AudioSource::Voice AudioSource::start(std::shared_ptr<const AudioClip> clipToPlay, float volumeScale,
-                                      bool loops) {
+AudioSource::Voice AudioSource::startVoice(std::shared_ptr<const AudioClip> clipToPlay, float volumeScale,
+                                           bool loops) {
     Voice v;
     v.clip = std::move(clipToPlay);
     v.pitch = usablePitch(pitch);
@@ -117,7 +117,7 @@ void AudioSource::play() {
         return;
     if (main_)
         stopVoice(*main_);
-    main_ = start(std::move(loaded), 1.0f, loop);
+    main_ = startVoice(std::move(loaded), 1.0f, loop);
 }
 
 void AudioSource::playOneShot(std::string_view clipName, float volumeScale) {
@@ -128,8 +128,8 @@ void AudioSource::playOneShot(std::string_view clipName, float volumeScale) {
     auto loaded = clipNamed(clipName);
     if (!loaded)
         return;
-    oneShots_.push_back(
-        start(std::move(loaded), std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f, false));
+    oneShots_.push_back(startVoice(std::move(loaded),
+                                   std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f, false));
 }
 
 void AudioSource::stop() {

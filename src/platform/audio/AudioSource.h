@@ -76,7 +76,7 @@ private:
     double now() const;
     float gainFor(const Voice& v) const;
     std::string group() const; // the mixer group sounds go through, empty (unmixed) for an unknown one
-    Voice start(std::shared_ptr<const AudioClip> clip, float volumeScale, bool loop);
+    Voice startVoice(std::shared_ptr<const AudioClip> clip, float volumeScale, bool loop);
     void stopVoice(Voice& v) const;
     void setVoicePaused(Voice& v, bool paused) const;
 

@@ -436,9 +436,9 @@ TEST_P(BadContentTest, ReportsTheProblemAndLeavesTheSceneAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, BadContentTest, ::testing::ValuesIn(kBadCases),
-                         [](const ::testing::TestParamInfo<BadCase>& info) {
+                         [](const ::testing::TestParamInfo<BadCase>& param) {
                              std::string name;
-                             for (const char* p = info.param.what; *p; ++p)
+                             for (const char* p = param.param.what; *p; ++p)
                                  if (std::isalnum(static_cast<unsigned char>(*p)))
                                      name += *p;
                              return name;

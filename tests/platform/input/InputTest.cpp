@@ -142,7 +142,7 @@ TEST_P(InputTest, ALongPauseKeepsTheLatestTapsForTheSteps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, InputTest, ::testing::ValuesIn(kSources),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(InputTouchTest, TouchesCarryPhasePositionAndDelta) {
     TestWorld w;

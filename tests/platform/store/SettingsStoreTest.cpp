@@ -398,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
                             bytes[i] = static_cast<char>(0xA5);
                         writeFile(db, bytes);
                     }}),
-    [](const ::testing::TestParamInfo<DamagedFile>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DamagedFile>& p) { return std::string(p.param.name); });
 
 TEST_F(SettingsStoreTest, RepeatedRecoveriesKeepEveryDamagedFile) {
     fs::create_directories(dir_);
