@@ -116,8 +116,9 @@ int DesktopHost::run(RunStats& stats) {
     struct ShareSheetOff {
         ~ShareSheetOff() { services::setShareSheet(nullptr); }
     } shareSheetOff;
-    // The reminder reaches the person through the desktop's scheduler; test runs keep it in memory
-    // (SKYTURN_NOTIFICATIONS=recording) so they never touch the session of whoever runs them.
+    // The reminder reaches the person through the desktop's scheduler (it needs no window, so it stays
+    // for the report at exit); test runs keep it in memory (SKYTURN_NOTIFICATIONS=recording) so they
+    // never touch the session of whoever runs them.
     const char* notifications = std::getenv("SKYTURN_NOTIFICATIONS");
     if (!notifications || std::string_view(notifications) != "recording") {
         services::SystemdNotifications::Options reminder;
@@ -125,9 +126,7 @@ int DesktopHost::run(RunStats& stats) {
         services::setLocalNotifications(
             std::make_unique<services::SystemdNotifications>(std::move(reminder)));
     }
-    struct NotificationsOff {
-        ~NotificationsOff() { services::setLocalNotifications(nullptr); }
-    } notificationsOff;
+
     UiRenderer ui;
     const bool uiReady = ui.init(error);
     if (!uiReady)
