@@ -170,8 +170,7 @@ void Scene1Manager::loadInventory() {
         spdlog::error("DIRECTOR: start-up: no settings store; the inventory starts empty");
     const auto readInt = [store](std::string_view key) { return store ? store->getInt(key) : 0; };
     const auto show = [](const platform::Ref<platform::Text>& label, int count) {
-        if (label)
-            label->text = std::to_string(count);
+        label->text = std::to_string(count);
     };
     inventoryCurrentMission = readInt(progression::kCurrentMission);
     inventoryPlayerScore = readInt(progression::kPlayerScore);

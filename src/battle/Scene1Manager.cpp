@@ -189,8 +189,7 @@ std::string Scene1Manager::missionTimeText(float seconds) {
 
 void Scene1Manager::tickMissionClock() {
     missionTimer += platform::Time::kFixedDeltaTime;
-    if (textMissionTime)
-        textMissionTime->text = missionTimeText(missionTimer);
+    textMissionTime->text = missionTimeText(missionTimer);
 }
 
 // ---- state writers ------------------------------------------------------------------------------------

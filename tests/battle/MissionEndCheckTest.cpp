@@ -2,6 +2,7 @@
 #include "battle/Scene1Manager.h"
 #include "platform/Engine.h"
 #include "platform/camera/CameraSystem.h"
+#include "support/DirectorLabels.h"
 #include "support/TestWorld.h"
 #include "units/M5RiverBoat.h"
 #include "units/M8BarrelsManager.h"
@@ -24,6 +25,7 @@ protected:
         battle::registerBattleTypes();
         units::registerUnitTypes();
         director = &world.scene().createObject(Scene1Manager::kObjectName).addComponent<Scene1Manager>();
+        testing_support::giveDirectorLabels(*director);
         world.scene().runPendingStarts();
         otherCamera = &world.scene().createObject("vCam_Other").addComponent<platform::VirtualCamera>();
         director->vCam_Free = world.scene().createObject("vCam_Free").addComponent<platform::VirtualCamera>();

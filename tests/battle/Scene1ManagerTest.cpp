@@ -4,6 +4,7 @@
 #include "battle/BattleTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/store/SettingsStore.h"
+#include "support/DirectorLabels.h"
 #include "support/SoundRegistry.h"
 #include "support/TestWorld.h"
 
@@ -46,6 +47,7 @@ protected:
         director = &holder.addComponent<Scene1Manager>();
         clockLabel = &world.scene().createObject("textMissionTime").addComponent<platform::Text>();
         director->textMissionTime = clockLabel;
+        testing_support::giveDirectorLabels(*director);
         world.scene().runPendingStarts(); // start-up runs now, not inside the first step
         runsOf108 = runsOf4 = runsOf85 = 0;
     }

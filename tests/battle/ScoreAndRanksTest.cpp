@@ -2,6 +2,7 @@
 #include "battle/Scene1Manager.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/PunchScale.h"
+#include "support/DirectorLabels.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ protected:
         director->textNewRankPromtMessage = *promptMessage;
         director->playerNewRankText = *newRankLabel;
         director->panelShowNewRankPromt = platform::Ref<platform::SceneObject>(prompt);
+        testing_support::giveDirectorLabels(*director);
         world.scene().runPendingStarts();
         // A state without a handler: the steps below run only the clock and the delayed calls.
         director->gameStatus = GameStatus::INTRO_MISSION1_Continue;

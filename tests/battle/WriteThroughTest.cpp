@@ -5,6 +5,7 @@
 #include "battle/Scene1Manager.h"
 #include "game/GameTypes.h"
 #include "platform/store/SettingsStore.h"
+#include "support/DirectorLabels.h"
 #include "support/TestWorld.h"
 
 #include <csignal>
@@ -32,6 +33,7 @@ TEST(WriteThroughTest, AScoreChangeSurvivesAKillRightAfterIt) {
         auto& director = engine.scene()
                              .createObject(battle::Scene1Manager::kObjectName)
                              .addComponent<battle::Scene1Manager>();
+        testing_support::giveDirectorLabels(director);
         engine.scene().runPendingStarts();
         director.addPlayerScore(77);
         director.addPlayerMoney(40);

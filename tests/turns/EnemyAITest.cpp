@@ -10,6 +10,7 @@
 #include "platform/effects/TrailEffect.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/DirectorLabels.h"
 #include "support/SoundRegistry.h"
 #include "support/TestWorld.h"
 #include "turns/EnemyPlaneManager.h"
@@ -42,6 +43,7 @@ struct AIWorld {
         enemy = &plane("EnemyPlane1");
         enemy->addComponent<turns::EnemyPlaneManager>();
         s.createObject("Trail", &enemy->transform()).addComponent<platform::TrailEffect>();
+        testing_support::giveDirectorLabels(*director);
         s.runPendingStarts();
         director->PlayerCharecters = {Ref<SceneObject>(player)};
         director->EnemyCharecters = {Ref<SceneObject>(enemy)};
