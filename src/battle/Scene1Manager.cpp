@@ -260,11 +260,7 @@ void Scene1Manager::setState_MISSION_UNIVERSAL_FAILED_End() {
 
 platform::Component* Scene1Manager::soundRegistry() const {
     // Disabled components count: unpauseGame must find the one pauseGame turned off.
-    for (const auto& o : scene().objects())
-        if (!o->destroyRequested() && !platform::Scene::isDormant(*o))
-            if (platform::Component* c = o->getComponent(kSoundRegistryType))
-                return c;
-    return nullptr;
+    return scene().findComponentOfType(kSoundRegistryType, true);
 }
 
 void Scene1Manager::setSoundRegistryEnabled(bool enabled, const char* operation) {

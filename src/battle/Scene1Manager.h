@@ -627,7 +627,7 @@ public:
 #undef SKYTURN_DIRECTOR_DECLARE_REF
 
 private:
-    // Adds one step to missionTimer and shows it in textMissionTime (when the label is set).
+    // Adds one step to missionTimer and shows it in textMissionTime.
     void tickMissionClock();
     void warnMissingHandler(GameStatus state);
     // The sound registry's component, found by its registered name (it is kept across loads).

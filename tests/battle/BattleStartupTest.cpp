@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/internal/SceneInternals.h"
 #include "platform/store/SettingsStore.h"
 #include "support/DirectorLabels.h"
 #include "support/SoundRegistry.h"
@@ -45,7 +46,7 @@ struct Battle {
     platform::Text& label(const char* name) { return object(name).addComponent<platform::Text>(); }
     void startUp() {
         testing_support::giveDirectorLabels(*director);
-        world.scene().runPendingStarts();
+        platform::SceneInternals::runPendingStarts(world.scene());
     }
 
     testing_support::TestWorld world;

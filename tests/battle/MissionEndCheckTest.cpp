@@ -2,6 +2,7 @@
 #include "battle/Scene1Manager.h"
 #include "platform/Engine.h"
 #include "platform/camera/CameraSystem.h"
+#include "platform/internal/SceneInternals.h"
 #include "support/DirectorLabels.h"
 #include "support/TestWorld.h"
 #include "units/M5RiverBoat.h"
@@ -26,7 +27,7 @@ protected:
         units::registerUnitTypes();
         director = &world.scene().createObject(Scene1Manager::kObjectName).addComponent<Scene1Manager>();
         testing_support::giveDirectorLabels(*director);
-        world.scene().runPendingStarts();
+        platform::SceneInternals::runPendingStarts(world.scene());
         otherCamera = &world.scene().createObject("vCam_Other").addComponent<platform::VirtualCamera>();
         director->vCam_Free = world.scene().createObject("vCam_Free").addComponent<platform::VirtualCamera>();
         otherCamera->moveToTopOfPrioritySubqueue();

@@ -3,6 +3,7 @@
 #include "battle/BattleReport.h"
 #include "battle/BattleTypes.h"
 #include "platform/animation/Animator.h"
+#include "platform/internal/SceneInternals.h"
 #include "platform/store/SettingsStore.h"
 #include "support/DirectorLabels.h"
 #include "support/SoundRegistry.h"
@@ -48,7 +49,8 @@ protected:
         clockLabel = &world.scene().createObject("textMissionTime").addComponent<platform::Text>();
         director->textMissionTime = clockLabel;
         testing_support::giveDirectorLabels(*director);
-        world.scene().runPendingStarts(); // start-up runs now, not inside the first step
+        platform::SceneInternals::runPendingStarts(
+            world.scene()); // start-up runs now, not inside the first step
         runsOf108 = runsOf4 = runsOf85 = 0;
     }
 

@@ -1,5 +1,6 @@
 #include "battle/BattleTypes.h"
 #include "battle/Scene1Manager.h"
+#include "platform/internal/SceneInternals.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/PunchScale.h"
 #include "support/DirectorLabels.h"
@@ -33,7 +34,7 @@ protected:
         director->playerNewRankText = *newRankLabel;
         director->panelShowNewRankPromt = platform::Ref<platform::SceneObject>(prompt);
         testing_support::giveDirectorLabels(*director);
-        world.scene().runPendingStarts();
+        platform::SceneInternals::runPendingStarts(world.scene());
         // A state without a handler: the steps below run only the clock and the delayed calls.
         director->gameStatus = GameStatus::INTRO_MISSION1_Continue;
         world.engine->time().timeScale = 1.0f;

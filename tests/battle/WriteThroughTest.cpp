@@ -4,6 +4,7 @@
 #include "battle/BattleTypes.h"
 #include "battle/Scene1Manager.h"
 #include "game/GameTypes.h"
+#include "platform/internal/SceneInternals.h"
 #include "platform/store/SettingsStore.h"
 #include "support/DirectorLabels.h"
 #include "support/TestWorld.h"
@@ -34,7 +35,7 @@ TEST(WriteThroughTest, AScoreChangeSurvivesAKillRightAfterIt) {
                              .createObject(battle::Scene1Manager::kObjectName)
                              .addComponent<battle::Scene1Manager>();
         testing_support::giveDirectorLabels(director);
-        engine.scene().runPendingStarts();
+        platform::SceneInternals::runPendingStarts(engine.scene());
         director.addPlayerScore(77);
         director.addPlayerMoney(40);
         raise(SIGKILL);
