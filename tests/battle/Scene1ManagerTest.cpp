@@ -3,7 +3,9 @@
 #include "battle/BattleReport.h"
 #include "battle/BattleTypes.h"
 #include "platform/animation/Animator.h"
+#include "platform/internal/SceneInternals.h"
 #include "platform/store/SettingsStore.h"
+#include "support/DirectorLabels.h"
 #include "support/SoundRegistry.h"
 #include "support/TestWorld.h"
 
@@ -46,7 +48,9 @@ protected:
         director = &holder.addComponent<Scene1Manager>();
         clockLabel = &world.scene().createObject("textMissionTime").addComponent<platform::Text>();
         director->textMissionTime = clockLabel;
-        world.scene().runPendingStarts(); // start-up runs now, not inside the first step
+        testing_support::giveDirectorLabels(*director);
+        platform::SceneInternals::runPendingStarts(
+            world.scene()); // start-up runs now, not inside the first step
         runsOf108 = runsOf4 = runsOf85 = 0;
     }
 
