@@ -42,6 +42,7 @@ const Allowed kAllowed[] = {
     {"game/GameTypes.cpp", "frontend/FrontendTypes.h", "registers every folder's component types"},
     {"game/GameTypes.cpp", "turns/TurnTypes.h", "registers every folder's component types"},
     {"game/GameTypes.cpp", "units/UnitTypes.h", "registers every folder's component types"},
+    {"game/GameTypes.cpp", "services/ServicesTypes.h", "registers every folder's component types"},
     {"turns/Crashes.cpp", "frontend/AudioManager.h", "plays sounds through the sound registry"},
     {"turns/EnemyAI.cpp", "frontend/AudioManager.h", "plays sounds through the sound registry"},
     {"turns/PlayerTurn.cpp", "frontend/AudioManager.h", "plays sounds through the sound registry"},
