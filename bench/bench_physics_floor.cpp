@@ -8,9 +8,11 @@
 #include "host/CommandLine.h"
 #include "host/GameSetup.h"
 #include "platform/Engine.h"
+#include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/physics/BulletFloor.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -75,6 +77,10 @@ void BM_Level1IdleAgainstBareBullet(benchmark::State& state) {
         state.counters["physicsOverBare"] = physics / bare;
         state.counters["bodies"] = static_cast<double>(floor.bodyCount());
         state.counters["bareAsleep"] = static_cast<double>(floor.sleepingCount());
+        double asleep = 0;
+        for (const platform::Rigidbody* rb : engine.scene().findObjectsOfType<platform::Rigidbody>())
+            asleep += rb->isSleeping() ? 1 : 0;
+        state.counters["asleep"] = asleep;
     }
     std::filesystem::remove_all(dir);
 }

@@ -123,8 +123,10 @@ void PhysicsWorld::wake(Rigidbody& body) {
 
 void PhysicsWorld::refilter(Rigidbody& body) {
     BodyRec& b = impl_->rec(body);
-    if (b.inWorld)
+    if (b.inWorld) {
         impl_->world.refreshBroadphaseProxy(b.rigid.get());
+        impl_->wakeAround(*b.rigid); // a pair that no longer meets lets go
+    }
 }
 
 glm::vec3 PhysicsWorld::inertiaOf(const Rigidbody& body) {

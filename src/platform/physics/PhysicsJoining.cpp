@@ -14,8 +14,10 @@ void PhysicsWorld::Impl::removeBody(std::size_t i) {
         slotOf(*rb) = -1;
         forgetTouches(keyOf(*rb));
     }
-    if (b.inWorld)
+    if (b.inWorld) {
+        wakeAround(*b.rigid); // what rested on it falls
         world.removeRigidBody(b.rigid.get());
+    }
     // Its colliders become static or join another body at the next refresh.
     for (ColliderRec* c : std::exchange(b.members, {})) {
         if (c->role == Role::Trigger)
@@ -65,6 +67,7 @@ void PhysicsWorld::attach(Rigidbody& body) {
     b->rigid->setUserPointer(static_cast<Entry*>(b.get()));
     b->rigid->setFlags(b->rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY); // gravity is set per body
     b->rigid->setDamping(0.0f, 0.0f);                                    // drag is ours
+    b->rigid->setSleepingThresholds(kSleepSpeed, kSleepSpeed);
     b->rigid->setLinearVelocity(toBt(keptVelocity(body, false)));
     b->rigid->setAngularVelocity(toBt(keptVelocity(body, true)));
     slotOf(body) = static_cast<int>(impl_->bodies.size());

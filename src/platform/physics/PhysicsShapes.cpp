@@ -142,10 +142,12 @@ void PhysicsWorld::Impl::place(ColliderRec& c, Collider& comp) {
     c.object->setUserPointer(static_cast<Entry*>(&c));
     c.object->setWorldTransform(triggerOrStaticPose(c, comp));
     world.addCollisionObject(c.object.get(), kAllFilter, kAllFilter);
-    if (c.role == Role::Trigger)
-        c.object->forceActivationState(DISABLE_DEACTIVATION);
-    else
+    if (c.role == Role::Trigger) {
+        c.object->forceActivationState(DISABLE_DEACTIVATION); // meets sleeping bodies too
+    } else {
         c.object->setActivationState(ISLAND_SLEEPING); // static: boxes refreshed only when it moves
+        wakeAround(*c.object);                         // a wall built on a sleeping body
+    }
 }
 
 btTransform PhysicsWorld::Impl::triggerOrStaticPose(const ColliderRec& c, const Collider& comp) const {
@@ -155,8 +157,11 @@ btTransform PhysicsWorld::Impl::triggerOrStaticPose(const ColliderRec& c, const 
 }
 
 void PhysicsWorld::Impl::unplace(ColliderRec& c) {
-    if (c.object)
+    if (c.object) {
+        if (c.role == Role::Static)
+            wakeAround(*c.object); // what rested on it falls
         world.removeCollisionObject(c.object.get());
+    }
     c.object.reset();
     if (c.owner) {
         if (c.role == Role::Part) {
@@ -228,6 +233,7 @@ void PhysicsWorld::Impl::applySettings(BodyRec& b, const Rigidbody& rb) {
         body.getCollisionShape()->getBoundingSphere(centre, radius);
     body.setCcdMotionThreshold(radius > 0 ? radius * 0.5f : 0.0f);
     body.setCcdSweptSphereRadius(radius > 0 ? radius * 0.5f : 0.0f);
+    body.activate(true); // new gravity or freedom: a sleeping body would not notice
 }
 
 void PhysicsWorld::Impl::rebuildBody(BodyRec& b) {
@@ -282,7 +288,10 @@ void PhysicsWorld::Impl::rebuildBody(BodyRec& b) {
     b.version = rb.transform().hierarchyVersion();
     b.layer = layerOf(rb.object());
     world.addRigidBody(b.rigid.get(), kAllFilter, kAllFilter);
-    b.rigid->forceActivationState(DISABLE_DEACTIVATION); // never asleep: no push is ever missed
+    // Awake, and so is what rested on or under it before the rebuild.
+    b.rigid->forceActivationState(ACTIVE_TAG);
+    b.rigid->setDeactivationTime(0);
+    wakeAround(*b.rigid);
     b.inWorld = true;
     b.dirty = false;
 }

@@ -7,6 +7,28 @@ namespace platform {
 
 using namespace bridge;
 
+void PhysicsWorld::Impl::wakeAround(const btVector3& lo, const btVector3& hi) {
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (btRigidBody* r = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
+                r && !r->isActive())
+                r->activate(true);
+            return true;
+        }
+    } waker;
+    broadphase.aabbTest(lo, hi, waker);
+}
+
+void PhysicsWorld::Impl::wakeAround(const btCollisionObject& o) {
+    if (const btBroadphaseProxy* proxy = o.getBroadphaseHandle())
+        wakeAround(proxy->m_aabbMin, proxy->m_aabbMax);
+}
+
+void PhysicsWorld::Impl::wakeAll() {
+    for (auto& b : bodies)
+        b->rigid->activate(true);
+}
+
 // Brings the world in line with its components: leavers go, new and edited colliders are
 // (re)built, bodies whose parts or settings changed are rebuilt. compareShapes: also look at
 // the shape fields of colliders that did not move (once per step; queries skip it).
@@ -38,8 +60,12 @@ void PhysicsWorld::Impl::refresh(bool compareShapes) {
         const int layer = layerOf(comp->object());
         if (layer != c.layer) {
             c.layer = layer;
-            if (c.object)
+            if (c.object) {
                 world.refreshBroadphaseProxy(c.object.get());
+                wakeAround(*c.object);
+            } else if (c.owner && c.owner->inWorld) {
+                c.owner->rigid->activate(true); // a part's layer is judged in ray casts only
+            }
         }
         ++i;
     }
@@ -58,6 +84,7 @@ void PhysicsWorld::Impl::refresh(bool compareShapes) {
         if (layer != b.layer) {
             b.layer = layer;
             world.refreshBroadphaseProxy(b.rigid.get());
+            wakeAround(*b.rigid);
         }
     }
     if (refilterAll) {
@@ -65,6 +92,7 @@ void PhysicsWorld::Impl::refresh(bool compareShapes) {
         btCollisionObjectArray& all = world.getCollisionObjectArray();
         for (int i = 0; i < all.size(); ++i)
             world.refreshBroadphaseProxy(all[i]);
+        wakeAll(); // pairs that met may not any more, and the other way round
     }
     structureDirty = false;
 }
@@ -108,10 +136,16 @@ void PhysicsWorld::Impl::updateCollider(ColliderRec& c, Collider& comp, bool com
                 break;
             }
             [[fallthrough]];
-        case Role::Static:
+        case Role::Static: {
+            const bool solid = c.role == Role::Static;
+            if (solid)
+                wakeAround(*c.object); // where it was and where it is now
             c.object->setWorldTransform(ownPose(c, comp));
             world.updateSingleAabb(c.object.get());
+            if (solid)
+                wakeAround(*c.object);
             break;
+        }
         case Role::None:
             break;
         }
@@ -169,6 +203,9 @@ void PhysicsWorld::Impl::syncPoses() {
             b.rigid->setWorldTransform(target * b.principal); // Bullet derives its velocity from the move
         else
             b.rigid->setCenterOfMassTransform(target * b.principal);
+        // Moved: what rested against it where it was wakes, and it wakes to meet what is here.
+        wakeAround(*b.rigid);
+        b.rigid->activate(true);
         world.updateSingleAabb(b.rigid.get());
     }
     for (auto& cp : colliders) {

@@ -82,8 +82,10 @@ glm::vec3 PhysicsWorld::gravity() const {
 void PhysicsWorld::setGravity(const glm::vec3& g) {
     impl_->gravity = g;
     for (auto& b : impl_->bodies)
-        if (b->useGravity && !b->kinematic)
+        if (b->useGravity && !b->kinematic) {
             b->rigid->setGravity(toBt(g));
+            b->rigid->activate(true);
+        }
 }
 
 namespace {

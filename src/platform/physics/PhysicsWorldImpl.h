@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,12 @@ constexpr float kMinExtent = 5e-4f;     // m; thinner shapes are given this half
 constexpr float kMaxRayDistance = 1e5f; // m; longer rays lose precision in the fraction
 constexpr float kPoseTolerance = 1e-5f; // m and radians-ish; below this a recomputed pose is unchanged
 constexpr int kAllFilter = -1;          // Bullet group/mask: our own filter decides who meets
+// A body falls asleep after Bullet's two seconds with both speeds below this. Bullet compares
+// squares, and the square of this is the smallest float above zero: only a body whose velocity and
+// spin are exactly zero (as glm::length sees them) sleeps. The game asks whether a plane moves at all
+// (speed > 0), and a plane slowed by drag keeps a tiny speed for minutes; any larger threshold would
+// stop it early and answer that question differently.
+inline const float kSleepSpeed = std::sqrt(std::numeric_limits<float>::denorm_min()); // m/s and rad/s
 
 inline btVector3 toBt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
@@ -235,6 +242,13 @@ struct PhysicsWorld::Impl {
     static bool settingsChanged(const BodyRec& b, const Rigidbody& rb);
     void applySettings(BodyRec& b, const Rigidbody& rb);
     void rebuildBody(BodyRec& b);
+
+    // Waking (PhysicsSync.cpp): a sleeping body is skipped by Bullet until something wakes it, so
+    // every change that could move one wakes it, and what came, went or moved wakes the bodies
+    // around it (Bullet itself wakes a sleeping body only when a moving one touches it).
+    void wakeAround(const btVector3& lo, const btVector3& hi);
+    void wakeAround(const btCollisionObject& o); // every body whose box meets o's
+    void wakeAll();
 
     // Keeping up with the scene: poses in and out (PhysicsSync.cpp).
     void refresh(bool compareShapes);
