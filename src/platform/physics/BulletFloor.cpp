@@ -2,8 +2,6 @@
 
 #include "platform/physics/PhysicsWorldImpl.h"
 
-#include <cmath>
-
 namespace platform {
 
 using namespace bridge;
@@ -16,21 +14,17 @@ struct BulletFloor::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PhysicsWorld::Impl::PairFilter filter; // the world's own: the same pairs meet
     std::vector<std::unique_ptr<btCollisionObject>> objects;
+    struct Drag {
+        btRigidBody* body;     // a copied dynamic body
+        float linear, angular; // 1/s, the component's
+    };
+    std::vector<Drag> drags;
 
     ~Impl() {
         for (auto& o : objects)
             world.removeCollisionObject(o.get());
     }
 };
-
-namespace {
-
-// Bullet's damping for our drag: (1 - d)^dt = 1 / (1 + drag dt) over one step of dt.
-btScalar dampingFor(float drag, float dt) {
-    return 1.0f - std::pow(1.0f / (1.0f + usableDrag(drag) * dt), 1.0f / dt);
-}
-
-} // namespace
 
 BulletFloor::BulletFloor(PhysicsWorld& source) : impl_(std::make_unique<Impl>()) {
     PhysicsWorld::Impl& from = *source.impl_;
@@ -40,7 +34,6 @@ BulletFloor::BulletFloor(PhysicsWorld& source) : impl_(std::make_unique<Impl>())
     to.world.getPairCache()->setOverlapFilterCallback(&to.filter);
     to.world.setForceUpdateAllAabbs(false);
     to.world.setGravity(btVector3(0, 0, 0));
-    constexpr float dt = 0.02f;
     for (const auto& bp : from.bodies) {
         const BodyRec& b = *bp;
         if (!b.inWorld)
@@ -65,8 +58,9 @@ BulletFloor::BulletFloor(PhysicsWorld& source) : impl_(std::make_unique<Impl>())
         copy->setCcdSweptSphereRadius(r.getCcdSweptSphereRadius());
         copy->setFriction(r.getFriction());
         copy->setRestitution(r.getRestitution());
-        if (const Rigidbody* rb = b.component.get())
-            copy->setDamping(dampingFor(rb->drag, dt), dampingFor(rb->angularDrag, dt));
+        copy->setDamping(0, 0);
+        if (const Rigidbody* rb = b.component.get(); rb && !b.kinematic)
+            to.drags.push_back({copy.get(), usableDrag(rb->drag), usableDrag(rb->angularDrag)});
         copy->setSleepingThresholds(r.getLinearSleepingThreshold(), r.getAngularSleepingThreshold());
         to.world.addRigidBody(copy.get(), kAllFilter, kAllFilter);
         copy->setGravity(r.getGravity());
@@ -95,6 +89,12 @@ BulletFloor::BulletFloor(PhysicsWorld& source) : impl_(std::make_unique<Impl>())
 BulletFloor::~BulletFloor() = default;
 
 void BulletFloor::step(float dt) {
+    // Our drag, as the world applies it: Bullet's own damping cannot express a strong drag in floats
+    // (it would stop the body dead), and the copy must move as the original does.
+    for (const Impl::Drag& d : impl_->drags) {
+        d.body->setLinearVelocity(d.body->getLinearVelocity() * (1.0f / (1.0f + d.linear * dt)));
+        d.body->setAngularVelocity(d.body->getAngularVelocity() * (1.0f / (1.0f + d.angular * dt)));
+    }
     impl_->world.stepSimulation(dt, 0, dt);
 }
 

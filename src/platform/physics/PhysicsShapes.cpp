@@ -285,6 +285,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRec& b) {
     b.compound = std::move(compound);
     applySettings(b, rb);
     b.rigid->setCenterOfMassTransform(poseOfTransform(rb.transform()) * b.principal);
+    b.followed.reset();
     b.version = rb.transform().hierarchyVersion();
     b.layer = layerOf(rb.object());
     world.addRigidBody(b.rigid.get(), kAllFilter, kAllFilter);

@@ -191,6 +191,7 @@ void PhysicsWorld::Impl::syncPoses() {
         if (b.hasMove) {
             b.hasMove = false;
             b.writeBack = true;
+            b.followed.reset();
             target = b.moveTarget;
         } else {
             const std::uint64_t version = t.hierarchyVersion();
@@ -198,6 +199,11 @@ void PhysicsWorld::Impl::syncPoses() {
                 continue;
             b.version = version;
             target = poseOfTransform(t);
+            // Set again to where it already is: a kinematic or sleeping body has not moved by itself
+            // since, so there is nothing to move and nothing to wake.
+            if (b.followed && *b.followed == target && (b.kinematic || !b.rigid->isActive()))
+                continue;
+            b.followed = target;
         }
         if (b.kinematic)
             b.rigid->setWorldTransform(target * b.principal); // Bullet derives its velocity from the move
@@ -246,6 +252,7 @@ void PhysicsWorld::Impl::writeBack() {
         if (pose == b.written && t.hierarchyVersion() == b.version)
             continue;
         b.written = pose;
+        b.followed.reset();
         t.setPositionAndRotation(toGlm(pose.getOrigin()), toGlm(pose.getRotation()));
         b.version = t.hierarchyVersion();
         // Our own write: the parts did not move relative to the body.

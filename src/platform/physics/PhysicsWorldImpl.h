@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -154,7 +155,8 @@ struct BodyRec : Entry {
     bool continuous = false;                          // continuousCollision as last applied
     std::uint64_t version = 0;                        // transform version last written or followed
     btTransform written = btTransform::getIdentity(); // object pose last written to the transform
-    bool hasMove = false;                             // kinematic movePosition / moveRotation pending
+    std::optional<btTransform> followed; // object pose last taken from the transform, while still true
+    bool hasMove = false;                // kinematic movePosition / moveRotation pending
     btTransform moveTarget = btTransform::getIdentity(); // where that move goes (object pose)
     bool writeBack = false;            // kinematic moved by a move this step: update its transform
     btVector3 velocityBefore{0, 0, 0}; // m/s as the step began, for relative velocities

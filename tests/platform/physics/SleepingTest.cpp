@@ -188,3 +188,44 @@ TEST(SleepingTest, WhatComesOrMovesIntoASleepingBodyPushesIt) {
         EXPECT_GT(glm::length(sleeper.transform().position()), 0.05f) << "the sleeper was pushed";
     }
 }
+
+// Setting a transform to where the body already is does nothing (no wake), so the world must forget
+// that place once the body has moved on by itself.
+TEST(SleepingTest, ABodySetBackToAnEarlierPlaceGoesThere) {
+    const glm::vec3 a(5, 0, 0);
+    struct Case {
+        const char* name;
+        bool kinematic;
+        std::function<void(World&, Rigidbody&)> moveOn; // away from a, without touching the transform
+    } cases[] = {
+        {"kinematic, moved by movePosition", true,
+         [](World& w, Rigidbody& rb) {
+             rb.movePosition(glm::vec3(9, 0, 0));
+             w.steps(1);
+         }},
+        {"dynamic, pushed away, stopped and asleep", false,
+         [](World& w, Rigidbody& rb) {
+             rb.setVelocity(glm::vec3(0, 0, 10));
+             w.steps(20);
+             rb.setVelocity(glm::vec3(0));
+             rb.setAngularVelocity(glm::vec3(0));
+             w.steps(kLongRest);
+             ASSERT_TRUE(rb.isSleeping());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Rigidbody& rb = w.floatingBox("Crate", glm::vec3(0));
+        rb.isKinematic = c.kinematic;
+        w.steps(1);
+        rb.transform().setPosition(a);
+        w.steps(kLongRest);
+        c.moveOn(w, rb);
+        ASSERT_GT(glm::distance(rb.transform().position(), a), 1.0f);
+        rb.transform().setPosition(a);
+        w.steps(1);
+        EXPECT_LT(glm::distance(rb.transform().position(), a), 1e-4f);
+        EXPECT_LT(glm::distance(rb.position(), a), 1e-4f);
+    }
+}
