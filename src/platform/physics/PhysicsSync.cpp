@@ -214,16 +214,18 @@ void PhysicsWorld::Impl::syncPoses() {
         b.rigid->activate(true);
         world.updateSingleAabb(b.rigid.get());
     }
-    for (auto& cp : colliders) {
-        ColliderRec& c = *cp;
-        if (c.role != Role::Trigger || !c.owner)
-            continue;
-        const btTransform pose = c.owner->rigid->getWorldTransform() * c.owner->fromPrincipal * c.local;
-        if (!(pose == c.object->getWorldTransform())) {
-            c.object->setWorldTransform(pose);
-            world.updateSingleAabb(c.object.get());
+    // Triggers on bodies follow them: only bodies' own members need a look.
+    for (auto& bp : bodies)
+        for (ColliderRec* m : bp->members) {
+            ColliderRec& c = *m;
+            if (c.role != Role::Trigger)
+                continue;
+            const btTransform pose = c.owner->rigid->getWorldTransform() * c.owner->fromPrincipal * c.local;
+            if (!(pose == c.object->getWorldTransform())) {
+                c.object->setWorldTransform(pose);
+                world.updateSingleAabb(c.object.get());
+            }
         }
-    }
 }
 
 BodyRec* PhysicsWorld::Impl::ready(const Rigidbody& rb) {
@@ -247,8 +249,11 @@ void PhysicsWorld::Impl::writeBack() {
         if (!b.inWorld || (b.kinematic && !b.writeBack))
             continue;
         b.writeBack = false;
-        const btTransform pose = b.rigid->getWorldTransform() * b.fromPrincipal;
         Transform& t = b.component->transform();
+        // Asleep, Bullet has not moved it: its pose is still the one written.
+        if (!b.rigid->isActive() && t.hierarchyVersion() == b.version)
+            continue;
+        const btTransform pose = b.rigid->getWorldTransform() * b.fromPrincipal;
         if (pose == b.written && t.hierarchyVersion() == b.version)
             continue;
         b.written = pose;
