@@ -203,7 +203,10 @@ void PhysicsWorld::Impl::applySettings(BodyRec& b, const Rigidbody& rb) {
     const float mass = usableMass(rb.mass);
     if (b.kinematic) {
         body.setMassProps(0.0f, btVector3(0, 0, 0));
-        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        // Bullet marks a massless body static too, and a static one never falls asleep: a kinematic
+        // body at rest would keep every pair around it tested.
+        body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                               btCollisionObject::CF_KINEMATIC_OBJECT);
     } else {
         body.setMassProps(mass, b.inertia);
         body.setCollisionFlags(body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |

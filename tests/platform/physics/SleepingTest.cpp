@@ -162,7 +162,8 @@ TEST(SleepingTest, WhatComesOrMovesIntoASleepingBodyPushesIt) {
          [](World& w) {
              Rigidbody& k = *w.scene().find("Other")->getComponent<Rigidbody>();
              k.isKinematic = true;
-             w.steps(1);
+             w.steps(kLongRest);
+             ASSERT_TRUE(k.isSleeping()) << "a kinematic body at rest sleeps too";
              for (int i = 1; i <= 24; ++i) {
                  k.movePosition(glm::vec3(3.0f - 0.1f * static_cast<float>(i), 0, 0));
                  w.steps(1);
