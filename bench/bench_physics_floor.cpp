@@ -1,9 +1,12 @@
 // The battle's physics against its floor: Level1 started for missions 1, 3 and 5 the way the game
 // starts it (a store holding the mission, the headless host's set-up) and left idle, then in the same
 // process (a) whole engine frames of 1/60 s and (b) a bare Bullet world holding copies of the same
-// bodies, shapes and triggers with sleeping allowed, stepped over the same game time.
+// bodies, shapes, drag and triggers, copied when the frames are done and given the same sleeping,
+// stepped over the same game time.
 // Counters, game seconds per wall second: `frame` (whole frames), `physics` (the physics steps inside
-// those frames), `bare` (the copy); `frameOverBare` and `physicsOverBare` are the ratios of wall time.
+// those frames), `bare` (the copy); `frameOverBare` and `physicsOverBare` are the ratios of wall time;
+// `worldBodies` and `asleep` are the game's bodies and how many sleep, `bodies` and `bareAsleep` the
+// copy's.
 
 #include "host/CommandLine.h"
 #include "host/GameSetup.h"
@@ -52,11 +55,6 @@ void BM_Level1IdleAgainstBareBullet(benchmark::State& state) {
         for (int i = 0; i < static_cast<int>(kWarmUp / kFrame); ++i)
             engine.frame(kFrame);
 
-        platform::BulletFloor floor(engine.physics());
-        const int steps = static_cast<int>(kMeasured / platform::Time::kFixedDeltaTime + 0.5);
-        for (int i = 0; i < static_cast<int>(kWarmUp / platform::Time::kFixedDeltaTime); ++i)
-            floor.step(platform::Time::kFixedDeltaTime); // the copy's bodies settle and sleep as they would
-
         double physics = 0;
         const Clock::time_point fullStart = Clock::now();
         for (int i = 0; i < frames; ++i) {
@@ -64,6 +62,12 @@ void BM_Level1IdleAgainstBareBullet(benchmark::State& state) {
             physics += engine.profile().physics;
         }
         const double full = secondsSince(fullStart);
+        // Copied after the measured frames, so bodies the mission made meanwhile are in it.
+        platform::BulletFloor floor(engine.physics());
+        const int steps = static_cast<int>(kMeasured / platform::Time::kFixedDeltaTime + 0.5);
+        for (int i = 0; i < static_cast<int>(kWarmUp / platform::Time::kFixedDeltaTime); ++i)
+            floor.step(platform::Time::kFixedDeltaTime); // the copy's bodies settle and sleep as they would
+
         const Clock::time_point bareStart = Clock::now();
         for (int i = 0; i < steps; ++i)
             floor.step(platform::Time::kFixedDeltaTime);
@@ -76,6 +80,7 @@ void BM_Level1IdleAgainstBareBullet(benchmark::State& state) {
         state.counters["frameOverBare"] = full / bare;
         state.counters["physicsOverBare"] = physics / bare;
         state.counters["bodies"] = static_cast<double>(floor.bodyCount());
+        state.counters["worldBodies"] = static_cast<double>(engine.physics().bodyCount());
         state.counters["bareAsleep"] = static_cast<double>(floor.sleepingCount());
         double asleep = 0;
         for (const platform::Rigidbody* rb : engine.scene().findObjectsOfType<platform::Rigidbody>())
