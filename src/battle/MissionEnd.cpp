@@ -2,6 +2,7 @@
 // attempt, the shop's states on the director's side, the bonus-condition panel, and the adverts of
 // both networks with everything their events do to the battle (resume, reward, reload).
 
+#include "battle/MissionEnd.h"
 #include "battle/Scene1Manager.h"
 
 #include "frontend/AudioManager.h"
@@ -112,11 +113,14 @@ void routeAdvertEvent(platform::Engine& engine, const std::string& network, cons
 
 } // namespace
 
-void registerMissionEndHandlers() {
-    Scene1Manager::setHandler(GameStatus::MISSION_UNIVERSAL_FAILED_Begin, missionFailedBegin);
-    Scene1Manager::setHandler(GameStatus::MISSION_UNIVERSAL_FAILED_Continue, missionFailedContinue);
-    Scene1Manager::setHandler(GameStatus::MISSION_UNIVERSAL_FAILED_End, missionFailedEnd);
-    Scene1Manager::setHandler(GameStatus::GO_TO_SHOP_Begin, goToShopBegin);
+void registerMissionEndHandlers(DispatchTable& table) {
+    table.add(GameStatus::MISSION_UNIVERSAL_FAILED_Begin, missionFailedBegin);
+    table.add(GameStatus::MISSION_UNIVERSAL_FAILED_Continue, missionFailedContinue);
+    table.add(GameStatus::MISSION_UNIVERSAL_FAILED_End, missionFailedEnd);
+    table.add(GameStatus::GO_TO_SHOP_Begin, goToShopBegin);
+}
+
+void registerMissionEndServices() {
     auto& registry = platform::Registry::instance();
     registry.add<progression::ShopManager>();
     registry.add<services::AdSimulatorClock>();

@@ -5,6 +5,7 @@
 #include "battle/M4Wave1Manager.h"
 #include "battle/M5Intro1Manager.h"
 #include "battle/Mission1IntroAnimManager.h"
+#include "battle/Missions.h"
 #include "battle/Scene1Manager.h"
 
 #include "frontend/AudioManager.h"
@@ -757,95 +758,92 @@ Ref<SceneObject> focusOr(const Scene1Manager& m, const Ref<SceneObject>& fallbac
 
 } // namespace
 
-void registerMission1to5Handlers() {
-    auto& registry = platform::Registry::instance();
-    registry.add<Mission1IntroAnimManager>();
-    registry.add<M5Intro1Manager>();
-    registry.add<M4Wave1Manager>();
-
-    const auto set = Scene1Manager::setHandler;
+void registerMission1to5Handlers(DispatchTable& table) {
     // Mission 1.
-    set(S::INTRO_MISSION1_Begin, intro1Begin);
-    set(S::INTRO_MISSION1_End, intro1End);
-    set(S::INTRO_MISSION1_ANIMATION1_Begin, intro1Animation1Begin);
-    set(S::INTRO_MISSION1_ANIMATION1_End, intro1Animation1End);
-    set(S::INTRO_MISSION1_ANIMATION2_Begin, intro1Animation2Begin);
-    set(S::INTRO_MISSION1_ANIMATION2_End,
-        [](Scene1Manager& m) { m.gameStatus = S::INTRO_MISSION1_ANIMATION3_Begin; });
-    set(S::INTRO_MISSION1_ANIMATION3_Begin, intro1Animation3Begin);
-    set(S::INTRO_MISSION1_ANIMATION3_End, intro1Animation3End);
-    set(S::MISSION1_COMPLETED_Begin, [](Scene1Manager& m) {
+    table.add(S::INTRO_MISSION1_Begin, intro1Begin);
+    table.add(S::INTRO_MISSION1_End, intro1End);
+    table.add(S::INTRO_MISSION1_ANIMATION1_Begin, intro1Animation1Begin);
+    table.add(S::INTRO_MISSION1_ANIMATION1_End, intro1Animation1End);
+    table.add(S::INTRO_MISSION1_ANIMATION2_Begin, intro1Animation2Begin);
+    table.add(S::INTRO_MISSION1_ANIMATION2_End,
+              [](Scene1Manager& m) { m.gameStatus = S::INTRO_MISSION1_ANIMATION3_Begin; });
+    table.add(S::INTRO_MISSION1_ANIMATION3_Begin, intro1Animation3Begin);
+    table.add(S::INTRO_MISSION1_ANIMATION3_End, intro1Animation3End);
+    table.add(S::MISSION1_COMPLETED_Begin, [](Scene1Manager& m) {
         hideControls(m);
         completionBegin(m, completionOf(1));
     });
-    set(S::MISSION1_COMPLETED_Continue, [](Scene1Manager& m) { m.orbitCamera(m.enemyHammer1); });
-    set(S::MISSION1_COMPLETED_End, [](Scene1Manager& m) { completionEnd(m, completionOf(1)); });
+    table.add(S::MISSION1_COMPLETED_Continue, [](Scene1Manager& m) { m.orbitCamera(m.enemyHammer1); });
+    table.add(S::MISSION1_COMPLETED_End, [](Scene1Manager& m) { completionEnd(m, completionOf(1)); });
     // Mission 2.
-    set(S::INTRO_MISSION2_Begin, intro2Begin);
-    set(S::INTRO_MISSION2_End, intro2End);
-    set(S::MISSION2_SEARCHING_BARRELS_Begin, searchBegin);
-    set(S::MISSION2_SEARCHING_BARRELS_Continue, searchContinue);
-    set(S::MISSION2_SEARCHING_BARRELS_End,
-        [](Scene1Manager& m) { m.gameStatus = S::MISSION2_COMPLETED_Begin; });
-    set(S::MISSION2_COMPLETED_Begin, [](Scene1Manager& m) {
+    table.add(S::INTRO_MISSION2_Begin, intro2Begin);
+    table.add(S::INTRO_MISSION2_End, intro2End);
+    table.add(S::MISSION2_SEARCHING_BARRELS_Begin, searchBegin);
+    table.add(S::MISSION2_SEARCHING_BARRELS_Continue, searchContinue);
+    table.add(S::MISSION2_SEARCHING_BARRELS_End,
+              [](Scene1Manager& m) { m.gameStatus = S::MISSION2_COMPLETED_Begin; });
+    table.add(S::MISSION2_COMPLETED_Begin, [](Scene1Manager& m) {
         setActive(m.panelM2BarrelsCount, false);
         completionBegin(m, completionOf(2));
     });
-    set(S::MISSION2_COMPLETED_End, [](Scene1Manager& m) { completionEnd(m, completionOf(2)); });
+    table.add(S::MISSION2_COMPLETED_End, [](Scene1Manager& m) { completionEnd(m, completionOf(2)); });
     // Mission 3.
-    set(S::INTRO_MISSION3_Begin, intro3Begin);
-    set(S::INTRO_MISSION3_End, intro3End);
-    set(S::MISSION3_COMPLETED_Begin, [](Scene1Manager& m) {
+    table.add(S::INTRO_MISSION3_Begin, intro3Begin);
+    table.add(S::INTRO_MISSION3_End, intro3End);
+    table.add(S::MISSION3_COMPLETED_Begin, [](Scene1Manager& m) {
         hideControls(m);
         completionBegin(m, completionOf(3));
     });
-    set(S::MISSION3_COMPLETED_Continue, [](Scene1Manager& m) { m.orbitCamera(focusOr(m, m.enemyTank2)); });
-    set(S::MISSION3_COMPLETED_End, [](Scene1Manager& m) { completionEnd(m, completionOf(3)); });
+    table.add(S::MISSION3_COMPLETED_Continue,
+              [](Scene1Manager& m) { m.orbitCamera(focusOr(m, m.enemyTank2)); });
+    table.add(S::MISSION3_COMPLETED_End, [](Scene1Manager& m) { completionEnd(m, completionOf(3)); });
     // Mission 4.
-    set(S::INTRO_MISSION4_WAVE1_Begin, intro4Wave1Begin);
-    set(S::INTRO_MISSION4_WAVE1_End, [](Scene1Manager& m) {
+    table.add(S::INTRO_MISSION4_WAVE1_Begin, intro4Wave1Begin);
+    table.add(S::INTRO_MISSION4_WAVE1_End, [](Scene1Manager& m) {
         setActive(m.panelMission4Info, false);
         m.gameStatus = S::MISSION4_WAVE1_Begin;
     });
-    set(S::MISSION4_WAVE1_Begin, wave1Begin);
-    set(S::MISSION4_WAVE1_Continue,
-        [](Scene1Manager& m) { turretStep(m, kWave1Limit, false, S::MISSION4_WAVE1_End); });
-    set(S::MISSION4_WAVE1_End, wave1End);
-    set(S::INTRO_MISSION4_WAVE2_Begin, intro4Wave2Begin);
-    set(S::INTRO_MISSION4_WAVE2_End, intro4Wave2End);
-    set(S::MISSION4_WAVE2_Begin, wave2Begin);
-    set(S::MISSION4_WAVE2_Continue,
-        [](Scene1Manager& m) { turretStep(m, kWave2Limit, false, S::MISSION4_WAVE2_End); });
-    set(S::MISSION4_WAVE2_End, wave2End);
-    set(S::INTRO_MISSION4_WAVE3_Begin, intro4Wave3Begin);
-    set(S::INTRO_MISSION4_WAVE3_End, intro4Wave3End);
-    set(S::MISSION4_WAVE3_Begin, wave3Begin);
-    set(S::MISSION4_WAVE3_Continue,
-        [](Scene1Manager& m) { turretStep(m, kWave3Limit, true, S::MISSION4_WAVE3_End); });
-    set(S::MISSION4_WAVE3_End, wave3End);
-    set(S::MISSION4_COMPLETED_Begin, [](Scene1Manager& m) {
+    table.add(S::MISSION4_WAVE1_Begin, wave1Begin);
+    table.add(S::MISSION4_WAVE1_Continue,
+              [](Scene1Manager& m) { turretStep(m, kWave1Limit, false, S::MISSION4_WAVE1_End); });
+    table.add(S::MISSION4_WAVE1_End, wave1End);
+    table.add(S::INTRO_MISSION4_WAVE2_Begin, intro4Wave2Begin);
+    table.add(S::INTRO_MISSION4_WAVE2_End, intro4Wave2End);
+    table.add(S::MISSION4_WAVE2_Begin, wave2Begin);
+    table.add(S::MISSION4_WAVE2_Continue,
+              [](Scene1Manager& m) { turretStep(m, kWave2Limit, false, S::MISSION4_WAVE2_End); });
+    table.add(S::MISSION4_WAVE2_End, wave2End);
+    table.add(S::INTRO_MISSION4_WAVE3_Begin, intro4Wave3Begin);
+    table.add(S::INTRO_MISSION4_WAVE3_End, intro4Wave3End);
+    table.add(S::MISSION4_WAVE3_Begin, wave3Begin);
+    table.add(S::MISSION4_WAVE3_Continue,
+              [](Scene1Manager& m) { turretStep(m, kWave3Limit, true, S::MISSION4_WAVE3_End); });
+    table.add(S::MISSION4_WAVE3_End, wave3End);
+    table.add(S::MISSION4_COMPLETED_Begin, [](Scene1Manager& m) {
         completionBegin(m, completionOf(4));
         setActive(m.scrollAndPinch, true);
     });
-    set(S::MISSION4_COMPLETED_End, [](Scene1Manager& m) { completionEnd(m, completionOf(4)); });
-    set(S::MISSION4_DESTROY_PLAYER_AIRPORT_Begin, airportDestroyedBegin);
-    set(S::MISSION4_DESTROY_PLAYER_AIRPORT_Continue,
-        [](Scene1Manager& m) { m.gameStatus = S::MISSION4_DESTROY_PLAYER_AIRPORT_END; });
-    set(S::MISSION4_DESTROY_PLAYER_AIRPORT_END, [](Scene1Manager& m) {
+    table.add(S::MISSION4_COMPLETED_End, [](Scene1Manager& m) { completionEnd(m, completionOf(4)); });
+    table.add(S::MISSION4_DESTROY_PLAYER_AIRPORT_Begin, airportDestroyedBegin);
+    table.add(S::MISSION4_DESTROY_PLAYER_AIRPORT_Continue,
+              [](Scene1Manager& m) { m.gameStatus = S::MISSION4_DESTROY_PLAYER_AIRPORT_END; });
+    table.add(S::MISSION4_DESTROY_PLAYER_AIRPORT_END, [](Scene1Manager& m) {
         m.m_focusedObject = m.M4playerAirportDeathTarget;
         m.gameStatus = S::MISSION_UNIVERSAL_FAILED_Begin;
     });
     // Mission 5.
-    set(S::INTRO_MISSION5_ANIMATION1_Begin, intro5AnimationBegin);
-    set(S::INTRO_MISSION5_ANIMATION1_End, [](Scene1Manager& m) { m.gameStatus = S::INTRO_MISSION5_Begin; });
-    set(S::INTRO_MISSION5_Begin, intro5Begin);
-    set(S::INTRO_MISSION5_End, intro5End);
-    set(S::MISSION5_COMPLETED_Begin, [](Scene1Manager& m) {
+    table.add(S::INTRO_MISSION5_ANIMATION1_Begin, intro5AnimationBegin);
+    table.add(S::INTRO_MISSION5_ANIMATION1_End,
+              [](Scene1Manager& m) { m.gameStatus = S::INTRO_MISSION5_Begin; });
+    table.add(S::INTRO_MISSION5_Begin, intro5Begin);
+    table.add(S::INTRO_MISSION5_End, intro5End);
+    table.add(S::MISSION5_COMPLETED_Begin, [](Scene1Manager& m) {
         hideControls(m);
         completionBegin(m, completionOf(5));
     });
-    set(S::MISSION5_COMPLETED_Continue, [](Scene1Manager& m) { m.orbitCamera(focusOr(m, m.M5enemyPlane1)); });
-    set(S::MISSION5_COMPLETED_End, [](Scene1Manager& m) { completionEnd(m, completionOf(5)); });
+    table.add(S::MISSION5_COMPLETED_Continue,
+              [](Scene1Manager& m) { m.orbitCamera(focusOr(m, m.M5enemyPlane1)); });
+    table.add(S::MISSION5_COMPLETED_End, [](Scene1Manager& m) { completionEnd(m, completionOf(5)); });
 }
 
 // ---- director operations ---------------------------------------------------------------------------------

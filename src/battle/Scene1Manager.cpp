@@ -19,25 +19,6 @@ namespace battle {
 
 namespace {
 
-std::array<Scene1Manager::Handler, static_cast<std::size_t>(kGameStatusCount)>& handlerSlots() {
-    static std::array<Scene1Manager::Handler, static_cast<std::size_t>(kGameStatusCount)> slots{};
-    return slots;
-}
-
-// States the dispatch sends straight to the start of the player's turn, without a handler.
-constexpr bool returnsToPlayerTurn(GameStatus s) {
-    switch (s) {
-    case GameStatus::PLAYER_PLANE_COLIDED_COMMON_OBSTACLE_End:
-    case GameStatus::PLAYER_PLANE_FALL_ON_GROUND_End:
-    case GameStatus::CHURCH_WAS_FIRED_BY_TANK_End:
-    case GameStatus::DOM_POMESHEKA_WAS_FIRED_BY_TANK_end:
-    case GameStatus::GO_TO_SHOP_End:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Two digits with the sign in front, as a time span's components print.
 std::string twoDigits(long long v) {
     return fmt::format("{}{:02d}", v < 0 ? "-" : "", std::llabs(v));
@@ -414,23 +395,6 @@ void Scene1Manager::writeStateFor(const platform::Component& caller, platform::R
 
 // ---- dispatch ---------------------------------------------------------------------------------------
 
-void Scene1Manager::setHandler(GameStatus state, Handler h) {
-    if (!detail::inRange(state)) {
-        spdlog::error("DIRECTOR: no state {} to give a handler", static_cast<int>(state));
-        return;
-    }
-    if (!gameStatusHasHandler(state) || returnsToPlayerTurn(state)) {
-        spdlog::error("DIRECTOR: state {} {} never runs a handler", static_cast<int>(state),
-                      gameStatusName(state));
-        return;
-    }
-    handlerSlots()[static_cast<std::size_t>(state)] = h;
-}
-
-Scene1Manager::Handler Scene1Manager::handler(GameStatus state) {
-    return detail::inRange(state) ? handlerSlots()[static_cast<std::size_t>(state)] : nullptr;
-}
-
 void Scene1Manager::fixedUpdate() {
     runStep();
 }
@@ -448,8 +412,8 @@ void Scene1Manager::runStep() {
     if (!detail::inRange(s) || returnsToPlayerTurn(s))
         gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_Begin;
     else if (gameStatusHasHandler(s)) {
-        if (Handler h = handlerSlots()[static_cast<std::size_t>(s)])
-            h(*this);
+        if (const Handler* h = dispatch_->find(s))
+            (*h)(*this);
         else
             warnMissingHandler(s);
     }

@@ -216,11 +216,11 @@ void launchRocketFromTrail(SceneObject& plane, SceneObject& intruder, const Ref<
     rocket.setActive(true);
 }
 
-void registerCrashHandlers() {
+void registerCrashHandlers(battle::DispatchTable& table) {
     using S = GameStatus;
-    Scene1Manager::setHandler(S::PLAYER_PLANE_COLLIDED_COMMON_OBSTACLE_begin, onObstacleCrash);
-    Scene1Manager::setHandler(S::PLAYER_PLANE_COLLIDED_COMMON_OBSTACLE_Continue, onObstacleCrashWait);
-    Scene1Manager::setHandler(S::PLAYER_PLANE_FALL_ON_GROUND_Begin, onWreckOnGround);
+    table.add(S::PLAYER_PLANE_COLLIDED_COMMON_OBSTACLE_begin, onObstacleCrash);
+    table.add(S::PLAYER_PLANE_COLLIDED_COMMON_OBSTACLE_Continue, onObstacleCrashWait);
+    table.add(S::PLAYER_PLANE_FALL_ON_GROUND_Begin, onWreckOnGround);
 }
 
 } // namespace turns

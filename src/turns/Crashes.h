@@ -13,13 +13,14 @@ class BoxCollider;
 } // namespace platform
 
 namespace battle {
+class DispatchTable;
 class Scene1Manager;
-}
+} // namespace battle
 
 namespace turns {
 
 // Fills the director's slots for the crash states.
-void registerCrashHandlers();
+void registerCrashHandlers(battle::DispatchTable& table);
 
 // The name in lower case; contacts compare names that way.
 std::string lowerName(const platform::SceneObject& o);

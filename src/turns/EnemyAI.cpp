@@ -388,21 +388,21 @@ AttackChoice chooseAttack(float angle, float side, int mission) {
     return c;
 }
 
-void registerEnemyAIHandlers() {
+void registerEnemyAIHandlers(battle::DispatchTable& table) {
     using S = GameStatus;
-    Scene1Manager::setHandler(S::ENEMY_CHOOSING_AI_Begin, onEnemyTurnStart);
-    Scene1Manager::setHandler(S::ENEMY_PLANE_SCENARIO_CHOOSE, onScenarioChoose);
-    Scene1Manager::setHandler(S::ENEMY_PLANE_PATROL_ROTATE_Begin, onPatrolTurn);
-    Scene1Manager::setHandler(S::ENEMY_PLANE_PATROL_ROTATE_Continue, onPatrolSpin);
-    Scene1Manager::setHandler(S::ENEMY_PLANE_PATROL_ROTATE_End,
-                              [](Scene1Manager& m) { m.gameStatus = S::ENEMY_PLANE_MOVE_Begin; });
-    Scene1Manager::setHandler(S::ENEMY_PLANE_ATTACK_ROTATE_Begin, onAttackTurn);
-    Scene1Manager::setHandler(S::ENEMY_PLANE_ATTACK_ROTATE_Continue, onAttackSpin);
-    Scene1Manager::setHandler(S::ENEMY_PLANE_ATTACK_ROTATE_End,
-                              [](Scene1Manager& m) { m.gameStatus = S::ENEMY_PLANE_MOVE_Begin; });
-    Scene1Manager::setHandler(S::ENEMY_PLANE_MOVE_Begin, onThrust);
-    Scene1Manager::setHandler(S::ENEMY_PLANE_MOVE_Continue, onEnemyFlying);
-    Scene1Manager::setHandler(S::ENEMY_PLANE_MOVE_End, onEnemyFlightEnd);
+    table.add(S::ENEMY_CHOOSING_AI_Begin, onEnemyTurnStart);
+    table.add(S::ENEMY_PLANE_SCENARIO_CHOOSE, onScenarioChoose);
+    table.add(S::ENEMY_PLANE_PATROL_ROTATE_Begin, onPatrolTurn);
+    table.add(S::ENEMY_PLANE_PATROL_ROTATE_Continue, onPatrolSpin);
+    table.add(S::ENEMY_PLANE_PATROL_ROTATE_End,
+              [](Scene1Manager& m) { m.gameStatus = S::ENEMY_PLANE_MOVE_Begin; });
+    table.add(S::ENEMY_PLANE_ATTACK_ROTATE_Begin, onAttackTurn);
+    table.add(S::ENEMY_PLANE_ATTACK_ROTATE_Continue, onAttackSpin);
+    table.add(S::ENEMY_PLANE_ATTACK_ROTATE_End,
+              [](Scene1Manager& m) { m.gameStatus = S::ENEMY_PLANE_MOVE_Begin; });
+    table.add(S::ENEMY_PLANE_MOVE_Begin, onThrust);
+    table.add(S::ENEMY_PLANE_MOVE_Continue, onEnemyFlying);
+    table.add(S::ENEMY_PLANE_MOVE_End, onEnemyFlightEnd);
 }
 
 } // namespace turns

@@ -252,31 +252,30 @@ platform::BoxCollider& addTrailBox(SceneObject& plane, float length) {
     return box;
 }
 
-void registerPlayerTurnHandlers() {
+void registerPlayerTurnHandlers(battle::DispatchTable& table) {
     using S = GameStatus;
-    Scene1Manager::setHandler(S::PLAYER_CHOOSING_PLANE_Begin, onTurnStart);
-    Scene1Manager::setHandler(S::PLAYER_CHOOSING_PLANE_Continue, onChoosingPlane);
-    Scene1Manager::setHandler(S::PLAYER_CHOOSING_PLANE_End, onPlanePicked);
-    Scene1Manager::setHandler(S::PLAYER_SLIDERROTATE_MOVE_Begin, [](Scene1Manager& m) {
+    table.add(S::PLAYER_CHOOSING_PLANE_Begin, onTurnStart);
+    table.add(S::PLAYER_CHOOSING_PLANE_Continue, onChoosingPlane);
+    table.add(S::PLAYER_CHOOSING_PLANE_End, onPlanePicked);
+    table.add(S::PLAYER_SLIDERROTATE_MOVE_Begin, [](Scene1Manager& m) {
         waitForPress(m, m.sliderRotate, S::PLAYER_SLIDERROTATE_MOVE_Continue);
     });
-    Scene1Manager::setHandler(S::PLAYER_SLIDERROTATE_MOVE_Continue, onRotateRelease);
-    Scene1Manager::setHandler(S::PLAYER_SLIDERROTATE_MOVE_End, [](Scene1Manager& m) {
+    table.add(S::PLAYER_SLIDERROTATE_MOVE_Continue, onRotateRelease);
+    table.add(S::PLAYER_SLIDERROTATE_MOVE_End, [](Scene1Manager& m) {
         setActive(m.sliderRotate, false);
         m.gameStatus = S::PLAYER_PLANE_ROTATE_Begin;
     });
-    Scene1Manager::setHandler(S::PLAYER_PLANE_ROTATE_Begin, onTurnImpulse);
-    Scene1Manager::setHandler(S::PLAYER_PLANE_ROTATE_Continue, onTurning);
-    Scene1Manager::setHandler(S::PLAYER_PLANE_ROTATE_End, onTurnDone);
-    Scene1Manager::setHandler(S::PLAYER_SLIDERMOVE_MOVE_Begin, [](Scene1Manager& m) {
-        waitForPress(m, m.sliderMove, S::PLAYER_SLIDERMOVE_MOVE_Continue);
-    });
-    Scene1Manager::setHandler(S::PLAYER_SLIDERMOVE_MOVE_Continue, onMoveRelease);
-    Scene1Manager::setHandler(S::PLAYER_SLIDERMOVE_MOVE_End,
-                              [](Scene1Manager& m) { m.gameStatus = S::PLAYER_PLANE_MOVE_Begin; });
-    Scene1Manager::setHandler(S::PLAYER_PLANE_MOVE_Begin, onThrustImpulse);
-    Scene1Manager::setHandler(S::PLAYER_PLANE_MOVE_Continue, onFlying);
-    Scene1Manager::setHandler(S::PLAYER_PLANE_MOVE_End, onFlightEnd);
+    table.add(S::PLAYER_PLANE_ROTATE_Begin, onTurnImpulse);
+    table.add(S::PLAYER_PLANE_ROTATE_Continue, onTurning);
+    table.add(S::PLAYER_PLANE_ROTATE_End, onTurnDone);
+    table.add(S::PLAYER_SLIDERMOVE_MOVE_Begin,
+              [](Scene1Manager& m) { waitForPress(m, m.sliderMove, S::PLAYER_SLIDERMOVE_MOVE_Continue); });
+    table.add(S::PLAYER_SLIDERMOVE_MOVE_Continue, onMoveRelease);
+    table.add(S::PLAYER_SLIDERMOVE_MOVE_End,
+              [](Scene1Manager& m) { m.gameStatus = S::PLAYER_PLANE_MOVE_Begin; });
+    table.add(S::PLAYER_PLANE_MOVE_Begin, onThrustImpulse);
+    table.add(S::PLAYER_PLANE_MOVE_Continue, onFlying);
+    table.add(S::PLAYER_PLANE_MOVE_End, onFlightEnd);
 }
 
 } // namespace turns

@@ -191,15 +191,13 @@ void onTankHit(Scene1Manager& m, const Ref<SceneObject>& tank) {
 
 } // namespace
 
-void registerWeaponHandlers() {
+void registerWeaponHandlers(battle::DispatchTable& table) {
     using S = GameStatus;
-    Scene1Manager::setHandler(S::PLAYER_PLANE_BOMB_ATTACK_Begin, onBombAway);
-    Scene1Manager::setHandler(S::PLAYER_PLANE_BOMB_ATTACK_GROUND_End, onBombOnGround);
-    Scene1Manager::setHandler(S::PLAYER_PLANE_BOMB_ENEMYHUMMER1_End, onJeepHit);
-    Scene1Manager::setHandler(S::PLAYER_PLANE_BOMB_ENEMYTANK1_End,
-                              [](Scene1Manager& m) { onTankHit(m, m.enemyTank1); });
-    Scene1Manager::setHandler(S::PLAYER_PLANE_BOMB_ENEMYTANK2_End,
-                              [](Scene1Manager& m) { onTankHit(m, m.enemyTank2); });
+    table.add(S::PLAYER_PLANE_BOMB_ATTACK_Begin, onBombAway);
+    table.add(S::PLAYER_PLANE_BOMB_ATTACK_GROUND_End, onBombOnGround);
+    table.add(S::PLAYER_PLANE_BOMB_ENEMYHUMMER1_End, onJeepHit);
+    table.add(S::PLAYER_PLANE_BOMB_ENEMYTANK1_End, [](Scene1Manager& m) { onTankHit(m, m.enemyTank1); });
+    table.add(S::PLAYER_PLANE_BOMB_ENEMYTANK2_End, [](Scene1Manager& m) { onTankHit(m, m.enemyTank2); });
 }
 
 } // namespace turns

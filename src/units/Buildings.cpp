@@ -144,13 +144,10 @@ const Target kHouse{.what = "the landowner's house",
 
 } // namespace
 
-void registerBuildingHandlers() {
-    Scene1Manager::setHandler(GameStatus::HOTEL_WAS_FIRED_BY_HAMMER1_begin,
-                              [](M& m) { buildingHit(m, kHotel); });
-    Scene1Manager::setHandler(GameStatus::CHURCH_WAS_FIRED_BY_TANK_begin,
-                              [](M& m) { buildingHit(m, kChurch); });
-    Scene1Manager::setHandler(GameStatus::DOM_POMESHEKA_WAS_FIRED_BY_TANK_begin,
-                              [](M& m) { buildingHit(m, kHouse); });
+void registerBuildingHandlers(battle::DispatchTable& table) {
+    table.add(GameStatus::HOTEL_WAS_FIRED_BY_HAMMER1_begin, [](M& m) { buildingHit(m, kHotel); });
+    table.add(GameStatus::CHURCH_WAS_FIRED_BY_TANK_begin, [](M& m) { buildingHit(m, kChurch); });
+    table.add(GameStatus::DOM_POMESHEKA_WAS_FIRED_BY_TANK_begin, [](M& m) { buildingHit(m, kHouse); });
 }
 
 } // namespace units
