@@ -5,7 +5,8 @@
 #include "battle/MissionEnd.h"
 #include "battle/Scene1Manager.h"
 
-#include "frontend/AudioManager.h"
+#include "game/SceneSteps.h"
+#include "game/Sound.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
@@ -47,22 +48,6 @@ constexpr std::array<BonusText, 10> kBonusTexts{{
     {"Пройдите миссию и останьтесь в живых", "Complete the level and stay alive"},
 }};
 
-void setActive(const ObjectRef& o, bool active) {
-    if (o)
-        o->setActive(active);
-}
-template <class C> void setActive(const platform::Ref<C>& c, bool active) {
-    if (c)
-        c->object().setActive(active);
-}
-bool isActive(const ObjectRef& o) {
-    return o && o->activeSelf();
-}
-void setText(const platform::Ref<platform::Text>& label, std::string text) {
-    if (label)
-        label->text = std::move(text);
-}
-
 // ---- states -----------------------------------------------------------------------------------------
 
 void missionFailedBegin(Scene1Manager& m) {
@@ -74,22 +59,22 @@ void missionFailedBegin(Scene1Manager& m) {
             player->play();
         }
     }
-    setActive(m.panelControl, false);
-    setActive(m.buttonLightningShoot, false);
-    setActive(m.buttonBulletsShoot, false);
-    setActive(m.buttonBombThrower, false);
-    setActive(m.panelInfoBottom, false);
-    setActive(m.panelNoAmmo, false);
-    setActive(m.panelShop, false);
-    setActive(m.panelMissionFailed, true);
+    game::setActive(m.panelControl, false);
+    game::setActive(m.buttonLightningShoot, false);
+    game::setActive(m.buttonBulletsShoot, false);
+    game::setActive(m.buttonBombThrower, false);
+    game::setActive(m.panelInfoBottom, false);
+    game::setActive(m.panelNoAmmo, false);
+    game::setActive(m.panelShop, false);
+    game::setActive(m.panelMissionFailed, true);
     m.gameStatus = GameStatus::MISSION_UNIVERSAL_FAILED_Continue;
 }
 
 void missionFailedContinue(Scene1Manager& m) {
     m.orbitCamera(m.m_focusedObject);
     // Nothing turns the controls back on while the failure panel shows.
-    setActive(m.panelInfoBottom, false);
-    setActive(m.panelControl, false);
+    game::setActive(m.panelInfoBottom, false);
+    game::setActive(m.panelControl, false);
 }
 
 void missionFailedEnd(Scene1Manager& m) {
@@ -155,7 +140,7 @@ void Scene1Manager::resatartMissionWithDelay() {
 // ---- shop -------------------------------------------------------------------------------------------
 
 void Scene1Manager::stopAllSounds() {
-    if (platform::Ref<frontend::AudioManager> registry = frontend::AudioManager::instance())
+    if (platform::Ref<game::SoundRegistry> registry = game::SoundRegistry::live())
         registry->stopAll();
     else
         spdlog::warn("DIRECTOR: stopAllSounds: there is no sound registry");
@@ -175,9 +160,9 @@ void Scene1Manager::goToShop() {
         gameStatus_Before_Shop = gameStatus;
     shopOpen_ = true;
     stopAllSounds();
-    setActive(panelM2BarrelsCount, false);
-    setActive(panelInfoBottom, false);
-    setActive(panelShop, true);
+    game::setActive(panelM2BarrelsCount, false);
+    game::setActive(panelInfoBottom, false);
+    game::setActive(panelShop, true);
     ShowInterstitial();
     gameStatus = GameStatus::GO_TO_SHOP_Begin;
     pauseGame();
@@ -187,18 +172,18 @@ void Scene1Manager::onShopExit() {
     holdFlowUnderShop(); // a write since the last step is newer than the state remembered
     shopOpen_ = false;
     unpauseGame();
-    setText(playerMoneyText, std::to_string(inventoryPlayerMoney));
-    setText(playerBulletsCountText, std::to_string(inventoryPlayerBullets));
-    setText(playerCommonBombsCountText, std::to_string(inventoryPlayerCommonBombs));
-    setText(playerTeslaCountText, std::to_string(inventoryPlayerTesla));
-    setText(playerTeploCountText, std::to_string(inventoryPlayerTeplo));
+    game::setText(playerMoneyText, std::to_string(inventoryPlayerMoney));
+    game::setText(playerBulletsCountText, std::to_string(inventoryPlayerBullets));
+    game::setText(playerCommonBombsCountText, std::to_string(inventoryPlayerCommonBombs));
+    game::setText(playerTeslaCountText, std::to_string(inventoryPlayerTesla));
+    game::setText(playerTeploCountText, std::to_string(inventoryPlayerTeplo));
     if (inventoryPlayerTesla > 0)
-        setActive(buttonLightningShoot, true);
-    setText(text1M4TeslaCount, std::to_string(inventoryPlayerTesla));
-    setText(text2M4TeslaCount, std::to_string(inventoryPlayerTesla));
+        game::setActive(buttonLightningShoot, true);
+    game::setText(text1M4TeslaCount, std::to_string(inventoryPlayerTesla));
+    game::setText(text2M4TeslaCount, std::to_string(inventoryPlayerTesla));
     gameStatus = gameStatus_Before_Shop;
     if (inventoryCurrentMission == 2 || inventoryCurrentMission == 7)
-        setActive(panelM2BarrelsCount, true);
+        game::setActive(panelM2BarrelsCount, true);
 }
 
 // ---- bonus panel ------------------------------------------------------------------------------------
@@ -211,11 +196,11 @@ void Scene1Manager::showPanelBonusMission() {
             PanelBonusMissionImageReward->picture = m_Sprites[i];
         else
             spdlog::warn("DIRECTOR: showPanelBonusMission: no picture for mission {}", n);
-        setText(PanelBonusMissionText, kBonusTexts[i].russian);
+        game::setText(PanelBonusMissionText, kBonusTexts[i].russian);
         if (gameLanguage == GameLanguage::ENG)
-            setText(PanelBonusMissionText, kBonusTexts[i].english);
+            game::setText(PanelBonusMissionText, kBonusTexts[i].english);
     }
-    setActive(PanelBonusMission, true);
+    game::setActive(PanelBonusMission, true);
 }
 
 // ---- showing adverts --------------------------------------------------------------------------------
@@ -240,7 +225,7 @@ void Scene1Manager::ShowRewardedAd() {
     }
     if (shown)
         return;
-    setActive(panelNoInternet, true);
+    game::setActive(panelNoInternet, true);
     // A missing advert never blocks the next mission.
     if (gameStatus == GameStatus::MISSION_RELOADING)
         invoke(kRestartOperation, kRestartDelay);
@@ -250,7 +235,7 @@ void Scene1Manager::ShowInterstitial() {
     if (gameLanguage == GameLanguage::ENG) {
         services::AdNetwork& google = services::adNetwork(services::kGoogle);
         if (!google.exists(services::AdKind::Interstitial))
-            setActive(panelNoInternet, true);
+            game::setActive(panelNoInternet, true);
         else if (google.isLoaded(services::AdKind::Interstitial))
             google.show(services::AdKind::Interstitial);
         else
@@ -259,7 +244,7 @@ void Scene1Manager::ShowInterstitial() {
     }
     services::AdNetwork& yandex = services::adNetwork(services::kYandex);
     if (!yandex.exists(services::AdKind::Interstitial))
-        setActive(panelNoInternet, true);
+        game::setActive(panelNoInternet, true);
     else if (yandex.isLoaded(services::AdKind::Interstitial))
         yandex.show(services::AdKind::Interstitial);
     else
@@ -363,9 +348,9 @@ void Scene1Manager::OnUserShareLinkToGameCallback(int result, const std::string&
     }
     linkSharedThisVisit = true;
     shareRewardWaiting = true;
-    setActive(button_ShareLinkToGame, false);
-    setText(textShareLinkOrViewAd, std::string(progression::onlyAdvertQuestion(gameLanguage)));
-    setActive(panelShowRewardedMoney, true);
+    game::setActive(button_ShareLinkToGame, false);
+    game::setText(textShareLinkOrViewAd, std::string(progression::onlyAdvertQuestion(gameLanguage)));
+    game::setActive(panelShowRewardedMoney, true);
 }
 
 // ---- advert events ----------------------------------------------------------------------------------
@@ -379,7 +364,7 @@ void Scene1Manager::onAdvertEvent(const std::string& network, const services::Ad
     };
     const auto rewardStep = [this] {
         if (gameStatus == GameStatus::GO_TO_SHOP_Continue) {
-            setActive(panelShowRewardedMoney, true);
+            game::setActive(panelShowRewardedMoney, true);
             return;
         }
         unpauseGame();
@@ -388,14 +373,14 @@ void Scene1Manager::onAdvertEvent(const std::string& network, const services::Ad
             giveMoneyForReawardedAd();
             return;
         }
-        setActive(panelShowRewardedMoney, true);
+        game::setActive(panelShowRewardedMoney, true);
     };
     const auto closingStep = [this] {
         if (gameStatus == GameStatus::GO_TO_SHOP_Continue)
             return;
         unpauseGame();
         // Closed before the reward: nothing to collect, the next mission starts now.
-        if (gameStatus == GameStatus::MISSION_RELOADING && !isActive(panelShowRewardedMoney))
+        if (gameStatus == GameStatus::MISSION_RELOADING && !game::isActive(panelShowRewardedMoney))
             resatartMissionWithDelay();
     };
     // A rewarded advert that cannot be shown at a mission end must not leave the battle stuck in
@@ -403,7 +388,7 @@ void Scene1Manager::onAdvertEvent(const std::string& network, const services::Ad
     const auto showFailed = [this] {
         if (gameStatus != GameStatus::MISSION_RELOADING)
             return;
-        setActive(panelNoInternet, true);
+        game::setActive(panelNoInternet, true);
         invoke(kRestartOperation, kRestartDelay);
     };
 

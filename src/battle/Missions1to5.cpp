@@ -7,8 +7,11 @@
 #include "battle/Mission1IntroAnimManager.h"
 #include "battle/Missions.h"
 #include "battle/Scene1Manager.h"
+#include "game/Effects.h"
 
 #include "frontend/AudioManager.h"
+#include "game/SceneSteps.h"
+#include "game/Sound.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -21,7 +24,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/store/SettingsStore.h"
 #include "progression/StoredState.h"
-#include "turns/Crashes.h"
 
 #include <algorithm>
 #include <array>
@@ -60,37 +62,6 @@ constexpr float kWave3Limit = 660.0f;      // clock after which wave 3 can end
 // Music slots of the scene's list (music[k]).
 constexpr std::size_t kMusicIntro = 1, kMusicCompleted = 2, kMusicBarrels = 4, kMusicTanks = 5,
                       kMusicAirport = 6;
-
-// ---- small null-safe steps ---------------------------------------------------------------------------
-
-void setActive(const Ref<SceneObject>& o, bool active) {
-    if (o)
-        o->setActive(active);
-}
-template <class C> void setActive(const Ref<C>& c, bool active) {
-    if (c)
-        c->object().setActive(active);
-}
-
-void place(const Ref<SceneObject>& o, const glm::vec3& at) {
-    if (o)
-        o->transform().setPosition(at);
-}
-
-void placeCamera(const Ref<platform::VirtualCamera>& cam, const glm::vec3& at) {
-    if (cam)
-        cam->transform().setPosition(at);
-}
-
-void setText(const Ref<platform::Text>& label, std::string text) {
-    if (label)
-        label->text = std::move(text);
-}
-
-void makeLive(const Ref<platform::VirtualCamera>& cam) {
-    if (cam)
-        cam->moveToTopOfPrioritySubqueue();
-}
 
 // Stops the director's music player, gives it music[k] and plays it.
 void playMusic(Scene1Manager& m, std::size_t k) {
@@ -155,34 +126,21 @@ void spawnDrones(Scene1Manager& m, std::initializer_list<DroneAt> drones) {
     }
 }
 
-// A copy of an effect template at that point, playing, cleared away later.
-void explosionAt(Scene1Manager& m, const Ref<SceneObject>& effect, const glm::vec3& at) {
-    if (!effect) {
-        spdlog::warn("CONTENT: an explosion template is missing");
-        return;
-    }
-    SceneObject& copy = m.object().scene().instantiate(*effect, at, effect->transform().rotation());
-    copy.setActive(true);
-    if (auto* fx = copy.getComponentInChildren<platform::ParticleEffect>())
-        fx->play();
-    m.object().scene().destroy(copy, kEffectSeconds);
-}
-
 // The intro camera shows the objective: the rank, then the mission's text in the game's language.
 void objectivePanel(Scene1Manager& m, const Ref<SceneObject>& panel, const Ref<platform::Text>& label,
                     std::string_view russian, std::string_view english) {
-    makeLive(m.vCam_Intro_Mission);
-    setText(label, m.inventoryPlayerRank + std::string(russian));
+    game::makeLive(m.vCam_Intro_Mission);
+    game::setText(label, m.inventoryPlayerRank + std::string(russian));
     if (m.gameLanguage == GameLanguage::ENG)
-        setText(label, m.inventoryPlayerRank + std::string(english));
-    setActive(panel, true);
+        game::setText(label, m.inventoryPlayerRank + std::string(english));
+    game::setActive(panel, true);
 }
 
 void hideControls(Scene1Manager& m) {
-    setActive(m.panelControl, false);
-    setActive(m.buttonBombThrower, false);
-    setActive(m.buttonBulletsShoot, false);
-    setActive(m.buttonLightningShoot, false);
+    game::setActive(m.panelControl, false);
+    game::setActive(m.buttonBombThrower, false);
+    game::setActive(m.buttonBulletsShoot, false);
+    game::setActive(m.buttonLightningShoot, false);
 }
 
 void destroyAllTagged(Scene1Manager& m, std::string_view tag) {
@@ -290,11 +248,11 @@ const Completion kCompletions[] = {
 void completionBegin(Scene1Manager& m, const Completion& c) {
     playMusic(m, kMusicCompleted);
     m.missionBonusEarned = c.bonus(m);
-    setActive(m.*c.money, m.missionBonusEarned);
-    setActive(m.*c.moneyText, m.missionBonusEarned);
-    setActive(m.*c.score, m.missionBonusEarned);
-    setActive(m.*c.scoreText, m.missionBonusEarned);
-    setActive(m.*c.panel, true);
+    game::setActive(m.*c.money, m.missionBonusEarned);
+    game::setActive(m.*c.moneyText, m.missionBonusEarned);
+    game::setActive(m.*c.score, m.missionBonusEarned);
+    game::setActive(m.*c.scoreText, m.missionBonusEarned);
+    game::setActive(m.*c.panel, true);
     m.gameStatus = c.continueState;
 }
 
@@ -322,7 +280,7 @@ void completionEnd(Scene1Manager& m, const Completion& c) {
         m.inventoryUnlockedMissions = std::max(m.inventoryUnlockedMissions, n + 1);
     }
     if (!c.keepsPanel)
-        setActive(m.*c.panel, false);
+        game::setActive(m.*c.panel, false);
     m.gameStatus = S::MISSION_RELOADING;
     m.ShowRewardedAd();
 }
@@ -335,59 +293,59 @@ const Completion& completionOf(int mission) {
 
 void intro1Begin(Scene1Manager& m) {
     playMusic(m, kMusicIntro);
-    turns::playSound("sirenaAirport");
-    place(m.playerPlane1, {-508.0f, m.playerPlanesAirHeight, -15.0f});
-    setActive(m.playerPlane1, false);
-    setActive(m.playerPlane2, false);
-    setActive(m.enemyHammer1, true);
-    setActive(m.m2barrelsCollection, false);
-    setActive(m.enemyTank1, false);
-    setActive(m.enemyTank2, false);
+    game::playSound("sirenaAirport");
+    game::place(m.playerPlane1, {-508.0f, m.playerPlanesAirHeight, -15.0f});
+    game::setActive(m.playerPlane1, false);
+    game::setActive(m.playerPlane2, false);
+    game::setActive(m.enemyHammer1, true);
+    game::setActive(m.m2barrelsCollection, false);
+    game::setActive(m.enemyTank1, false);
+    game::setActive(m.enemyTank2, false);
     m.hotelWasShootedCount = 0;
     m.mission1PlayerHODCount = 0;
-    placeCamera(m.vCam_Free, {-468.0f, 202.0f, -88.0f});
+    game::place(m.vCam_Free, {-468.0f, 202.0f, -88.0f});
     objectivePanel(m, m.panelMission1Info, m.M1TargetText, kM1Russian, kM1English);
     m.gameStatus = S::INTRO_MISSION1_Continue;
 }
 
 // The objective panel's button leaves; the panel must not cover what comes next.
 void intro1End(Scene1Manager& m) {
-    setActive(m.panelMission1Info, false);
+    game::setActive(m.panelMission1Info, false);
     spawnDrones(
         m, {{&Scene1Manager::drone1Red, -485.0f, 222.0f}, {&Scene1Manager::drone1Yellow, -380.0f, 279.0f}});
     m.gameStatus = S::INTRO_MISSION1_ANIMATION1_Begin;
 }
 
 void intro1Animation1Begin(Scene1Manager& m) {
-    makeLive(m.vCam_Intro_Mission1_Anim1);
+    game::makeLive(m.vCam_Intro_Mission1_Anim1);
     playFromStart(m.Mission1_Intro_Anim_Model, "Mission1Intro1");
-    turns::playSound("propellerIntroAnim1");
+    game::playSound("propellerIntroAnim1");
     m.gameStatus = S::INTRO_MISSION1_ANIMATION1_Continue;
 }
 
 void intro1Animation1End(Scene1Manager& m) {
-    turns::stopSound("propellerIntroAnim1");
+    game::stopSound("propellerIntroAnim1");
     m.gameStatus = S::INTRO_MISSION1_ANIMATION2_Begin;
 }
 
 void intro1Animation2Begin(Scene1Manager& m) {
-    makeLive(m.vCam_Intro_Mission1_Anim2);
+    game::makeLive(m.vCam_Intro_Mission1_Anim2);
     playFromStart(m.Mission1_Intro_Anim_Model, "Mission1Intro2");
     m.gameStatus = S::INTRO_MISSION1_ANIMATION2_Continue;
 }
 
 void intro1Animation3Begin(Scene1Manager& m) {
-    makeLive(m.vCam_Intro_Mission1_Anim3);
+    game::makeLive(m.vCam_Intro_Mission1_Anim3);
     playFromStart(m.Mission1_Intro_Anim_Model, "Mission1Intro3");
     m.gameStatus = S::INTRO_MISSION1_ANIMATION3_Continue;
 }
 
 void intro1Animation3End(Scene1Manager& m) {
-    setActive(m.playerPlane1, true);
-    setActive(m.panelDarkIn, false);
+    game::setActive(m.playerPlane1, true);
+    game::setActive(m.panelDarkIn, false);
     rewind(m.Mission1_Intro_Anim_Model);
     rewind(m.panelDarkIn);
-    turns::stopSound("sirenaAirport");
+    game::stopSound("sirenaAirport");
     m.gameStatus = S::PLAYER_CHOOSING_PLANE_Begin;
 }
 
@@ -400,34 +358,34 @@ std::string barrelCountText(int found, int total) {
 void intro2Begin(Scene1Manager& m) {
     m.missionTimer = 0.0f;
     playMusic(m, kMusicBarrels);
-    setActive(m.m2barrelsCollection, true);
-    place(m.playerPlane1, {-508.0f, m.playerPlanesAirHeight, -15.0f});
-    setActive(m.playerPlane1, false);
-    setActive(m.playerPlane2, false);
-    setActive(m.enemyHammer1, false);
-    setActive(m.enemyTank1, false);
-    setActive(m.enemyTank2, false);
-    setActive(m.panelInfoBottom, false);
+    game::setActive(m.m2barrelsCollection, true);
+    game::place(m.playerPlane1, {-508.0f, m.playerPlanesAirHeight, -15.0f});
+    game::setActive(m.playerPlane1, false);
+    game::setActive(m.playerPlane2, false);
+    game::setActive(m.enemyHammer1, false);
+    game::setActive(m.enemyTank1, false);
+    game::setActive(m.enemyTank2, false);
+    game::setActive(m.panelInfoBottom, false);
     m.totalM2BarrelToFind = static_cast<int>(m.M2barrels.size());
-    setText(m.textM2BarrelsCount, "0/" + std::to_string(m.totalM2BarrelToFind));
+    game::setText(m.textM2BarrelsCount, "0/" + std::to_string(m.totalM2BarrelToFind));
     breakBarrier(m, m.shlakBaum1, m.enemyHammer1);
-    placeCamera(m.vCam_Free, {-468.0f, 202.0f, -88.0f});
+    game::place(m.vCam_Free, {-468.0f, 202.0f, -88.0f});
     objectivePanel(m, m.panelMission2Info, m.M2TargetText, kM2Russian, kM2English);
     m.gameStatus = S::INTRO_MISSION2_Continue;
 }
 
 void intro2End(Scene1Manager& m) {
-    setActive(m.panelMission2Info, false);
-    setActive(m.panelM2BarrelsCount, true);
-    makeLive(m.vCam_Free);
+    game::setActive(m.panelMission2Info, false);
+    game::setActive(m.panelM2BarrelsCount, true);
+    game::makeLive(m.vCam_Free);
     m.invoke("showM2B1Tip", kTipDelay);
     m.gameStatus = S::MISSION2_SEARCHING_BARRELS_Begin;
 }
 
 void searchBegin(Scene1Manager& m) {
-    setActive(m.panelM2BarrelsCount, true);
-    makeLive(m.vCam_Free);
-    setActive(m.buttonMenuIcon, true);
+    game::setActive(m.panelM2BarrelsCount, true);
+    game::makeLive(m.vCam_Free);
+    game::setActive(m.buttonMenuIcon, true);
     m.gameStatus = S::MISSION2_SEARCHING_BARRELS_Continue;
 }
 
@@ -451,19 +409,21 @@ Ref<SceneObject> tappedBarrel(Scene1Manager& m) {
 }
 
 void searchContinue(Scene1Manager& m) {
-    setText(m.textM2TimeCount, Scene1Manager::missionTimeText(m.missionTimer));
+    game::setText(m.textM2TimeCount, Scene1Manager::missionTimeText(m.missionTimer));
     for (const platform::Touch& touch : m.engine().input().touches()) {
         if (touch.phase != platform::TouchPhase::Ended)
             continue;
         Ref<SceneObject> barrel = tappedBarrel(m);
         if (!barrel)
             continue;
-        explosionAt(m, m.mySmallExplosion, barrel->transform().position());
-        turns::playSound("vzrivSmall1");
+        game::playEffectAt(m.object().scene(), m.mySmallExplosion, barrel->transform().position(),
+                           kEffectSeconds, "an explosion");
+        game::playSound("vzrivSmall1");
         std::erase(m.M2barrels, barrel);
         m.object().scene().destroy(*barrel);
         const int left = static_cast<int>(m.M2barrels.size());
-        setText(m.textM2BarrelsCount, barrelCountText(m.totalM2BarrelToFind - left, m.totalM2BarrelToFind));
+        game::setText(m.textM2BarrelsCount,
+                      barrelCountText(m.totalM2BarrelToFind - left, m.totalM2BarrelToFind));
         m.addPlayerScore(kBarrelScore);
         if (left == 0)
             m.gameStatus = S::MISSION2_SEARCHING_BARRELS_End;
@@ -477,21 +437,21 @@ void intro3Begin(Scene1Manager& m) {
     m.M3bothPlanesWasChoosed = false;
     m.M3firstChosenPlane.reset();
     playMusic(m, kMusicTanks);
-    turns::playSound("sirenaAirport");
-    place(m.playerPlane1, {-508.0f, m.playerPlanesAirHeight, 0.0f});
-    place(m.playerPlane2, {-508.0f, m.playerPlanesAirHeight, -40.0f});
-    setActive(m.playerPlane1, true);
-    setActive(m.playerPlane2, true);
-    setActive(m.enemyHammer1, false);
-    setActive(m.m2barrelsCollection, false);
+    game::playSound("sirenaAirport");
+    game::place(m.playerPlane1, {-508.0f, m.playerPlanesAirHeight, 0.0f});
+    game::place(m.playerPlane2, {-508.0f, m.playerPlanesAirHeight, -40.0f});
+    game::setActive(m.playerPlane1, true);
+    game::setActive(m.playerPlane2, true);
+    game::setActive(m.enemyHammer1, false);
+    game::setActive(m.m2barrelsCollection, false);
     m.EnemyCharecters = {m.enemyTank1, m.enemyTank2};
-    setActive(m.enemyTank1, true);
-    setActive(m.enemyTank2, true);
+    game::setActive(m.enemyTank1, true);
+    game::setActive(m.enemyTank2, true);
     m.churchWasShootedCount = 0;
     m.domPomeshekaWasShootedCount = 0;
     breakBarrier(m, m.shlakBaum1, m.enemyHammer1);
     addPlayerPlane2(m);
-    placeCamera(m.vCam_Free, {-453.0f, 202.0f, -75.0f});
+    game::place(m.vCam_Free, {-453.0f, 202.0f, -75.0f});
     objectivePanel(m, m.panelMission3Info, m.M3TargetText, kM3Russian, kM3English);
     m.gameStatus = S::INTRO_MISSION3_Continue;
 }
@@ -499,7 +459,7 @@ void intro3Begin(Scene1Manager& m) {
 void intro3End(Scene1Manager& m) {
     spawnDrones(
         m, {{&Scene1Manager::drone1Red, -285.0f, 120.0f}, {&Scene1Manager::drone1Yellow, -328.0f, -288.0f}});
-    setActive(m.panelMission3Info, false);
+    game::setActive(m.panelMission3Info, false);
     m.gameStatus = S::PLAYER_CHOOSING_PLANE_Begin;
 }
 
@@ -524,28 +484,28 @@ bool helicopterIsDown(const Ref<SceneObject>& helicopter) {
 void intro4Wave1Begin(Scene1Manager& m) {
     m.missionTimer = 0.0f;
     playMusic(m, kMusicAirport);
-    setActive(m.scrollAndPinch, false);
+    game::setActive(m.scrollAndPinch, false);
     const float h = m.playerPlanesAirHeight;
-    place(m.playerPlane1, {-508.0f, h, 0.0f});
-    place(m.playerPlane2, {-508.0f, h, -40.0f});
-    setActive(m.playerPlane1, false);
-    setActive(m.playerPlane2, false);
-    setActive(m.enemyHammer1, false);
-    setActive(m.m2barrelsCollection, false);
-    setActive(m.enemyTank1, false);
-    setActive(m.enemyTank2, false);
+    game::place(m.playerPlane1, {-508.0f, h, 0.0f});
+    game::place(m.playerPlane2, {-508.0f, h, -40.0f});
+    game::setActive(m.playerPlane1, false);
+    game::setActive(m.playerPlane2, false);
+    game::setActive(m.enemyHammer1, false);
+    game::setActive(m.m2barrelsCollection, false);
+    game::setActive(m.enemyTank1, false);
+    game::setActive(m.enemyTank2, false);
     m.churchWasShootedCount = 0;
     m.domPomeshekaWasShootedCount = 0;
     breakBarrier(m, m.shlakBaum1, m.enemyHammer1);
     breakBarrier(m, m.shlakBaum2, m.enemyHammer1);
     addPlayerPlane2(m);
-    setText(m.M4TargetText, m.inventoryPlayerRank + std::string(kM4Russian));
+    game::setText(m.M4TargetText, m.inventoryPlayerRank + std::string(kM4Russian));
     if (m.gameLanguage == GameLanguage::ENG)
-        setText(m.M4TargetText, m.inventoryPlayerRank + std::string(kM4English));
-    setActive(m.Mission4WaveTanks, false);
-    setActive(m.Mission4WaveHelicopters, false);
-    setText(m.textM4BulletsCount, std::to_string(frontend::AudioManager::M4BulletsUsedForBonus));
-    setText(m.textM4MissilesCount, std::to_string(m.M4MissilessUsed));
+        game::setText(m.M4TargetText, m.inventoryPlayerRank + std::string(kM4English));
+    game::setActive(m.Mission4WaveTanks, false);
+    game::setActive(m.Mission4WaveHelicopters, false);
+    game::setText(m.textM4BulletsCount, std::to_string(frontend::AudioManager::M4BulletsUsedForBonus));
+    game::setText(m.textM4MissilesCount, std::to_string(m.M4MissilessUsed));
     // Each wave ends with a reload; the process-wide count says which wave this scene plays.
     if (frontend::AudioManager::M4WavesCompleted == 2) {
         m.gameStatus = S::INTRO_MISSION4_WAVE3_Begin;
@@ -557,26 +517,26 @@ void intro4Wave1Begin(Scene1Manager& m) {
         m.skipClockTick();
         return;
     }
-    setActive(m.panelMission4Info, true);
+    game::setActive(m.panelMission4Info, true);
     m.gameStatus = S::INTRO_MISSION4_WAVE1_Continue;
 }
 
 // What every wave starts with: the turret's controls and camera, no clouds in the way.
 void waveSetUp(Scene1Manager& m, bool firstWave) {
-    setActive(m.clouds, false);
-    setActive(m.M4TurretAim, true);
-    setActive(m.M4MissileAim, false);
-    setActive(m.panelM4AirportTurretControl, true);
-    setText(m.text1M4TeslaCount, std::to_string(m.inventoryPlayerTesla));
-    setText(m.text2M4TeslaCount, std::to_string(m.inventoryPlayerTesla));
+    game::setActive(m.clouds, false);
+    game::setActive(m.M4TurretAim, true);
+    game::setActive(m.M4MissileAim, false);
+    game::setActive(m.panelM4AirportTurretControl, true);
+    game::setText(m.text1M4TeslaCount, std::to_string(m.inventoryPlayerTesla));
+    game::setText(m.text2M4TeslaCount, std::to_string(m.inventoryPlayerTesla));
     if (firstWave)
         for (Ref<SceneObject> Scene1Manager::*attacker :
              {&Scene1Manager::M4Hammer1, &Scene1Manager::M4Hammer2, &Scene1Manager::M4Tank1,
               &Scene1Manager::M4Tank2, &Scene1Manager::M4Tank3, &Scene1Manager::M4Tank4,
               &Scene1Manager::M4enemyHelicopter1, &Scene1Manager::M4enemyHelicopter2,
               &Scene1Manager::M4enemyHelicopter3, &Scene1Manager::M4enemyHelicopter4})
-            setActive(m.*attacker, false);
-    makeLive(m.vCamM4Turret);
+            game::setActive(m.*attacker, false);
+    game::makeLive(m.vCamM4Turret);
 }
 
 void lookAt(const Ref<SceneObject>& turret, const Ref<SceneObject>& aim) {
@@ -592,8 +552,8 @@ void turretStep(Scene1Manager& m, float limit, bool lastWave, S end) {
         m.callOperation("M4TurretsManager");
     lookAt(m.playerAirportTurret, m.M4TurretAim);
     lookAt(m.playerAirportMissleTurret, m.M4MissileAim);
-    setText(m.textM4BulletsCount, std::to_string(frontend::AudioManager::M4BulletsUsedForBonus));
-    setText(m.textM4MissilesCount, std::to_string(m.M4MissilessUsed));
+    game::setText(m.textM4BulletsCount, std::to_string(frontend::AudioManager::M4BulletsUsedForBonus));
+    game::setText(m.textM4MissilesCount, std::to_string(m.M4MissilessUsed));
     m.missionTimer += platform::Time::kFixedDeltaTime;
     if (m.missionTimer > limit &&
         (!lastWave || (helicopterIsDown(m.M4enemyHelicopter2) && helicopterIsDown(m.M4enemyHelicopter3))))
@@ -608,7 +568,7 @@ void clearWave(Scene1Manager& m) {
 void wave1Begin(Scene1Manager& m) {
     m.missionTimer = 0.0f;
     frontend::AudioManager::M4BulletsUsedForBonus = 0;
-    turns::playSound("sirenaAirport");
+    game::playSound("sirenaAirport");
     m.M4MissilessUsed = 0;
     waveSetUp(m, true);
     later(m, "M4Wave1DroneInstantiate", 3.0f);
@@ -624,19 +584,19 @@ void wave1End(Scene1Manager& m) {
 }
 
 void intro4Wave2Begin(Scene1Manager& m) {
-    makeLive(m.vCamM4Wave2Intro);
-    setActive(m.Mission4WaveTanks, true);
+    game::makeLive(m.vCamM4Wave2Intro);
+    game::setActive(m.Mission4WaveTanks, true);
     m.gameStatus = S::INTRO_MISSION4_WAVE2_Continue;
 }
 
 void intro4Wave2End(Scene1Manager& m) {
-    setActive(m.Mission4WaveTanks, false);
+    game::setActive(m.Mission4WaveTanks, false);
     m.gameStatus = S::MISSION4_WAVE2_Begin;
 }
 
 void wave2Begin(Scene1Manager& m) {
     m.missionTimer = kWave2Start;
-    turns::playSound("sirenaAirport");
+    game::playSound("sirenaAirport");
     waveSetUp(m, false);
     later(m, "M4Wave2DroneInstantiate", 3.0f);
     later(m, "M4Hammer1Enable", 15.0f);
@@ -646,8 +606,8 @@ void wave2Begin(Scene1Manager& m) {
 
 void wave2End(Scene1Manager& m) {
     m.cancelInvoke("M4Wave2DroneInstantiate");
-    setActive(m.M4Hammer1, false);
-    setActive(m.M4Tank1, false);
+    game::setActive(m.M4Hammer1, false);
+    game::setActive(m.M4Tank1, false);
     clearWave(m);
     frontend::AudioManager::M4WavesCompleted = 2;
     m.gameStatus = S::MISSION_RELOADING;
@@ -655,19 +615,19 @@ void wave2End(Scene1Manager& m) {
 }
 
 void intro4Wave3Begin(Scene1Manager& m) {
-    makeLive(m.vCamM4Wave3Intro);
-    setActive(m.Mission4WaveHelicopters, true);
+    game::makeLive(m.vCamM4Wave3Intro);
+    game::setActive(m.Mission4WaveHelicopters, true);
     m.gameStatus = S::INTRO_MISSION4_WAVE3_Continue;
 }
 
 void intro4Wave3End(Scene1Manager& m) {
-    setActive(m.Mission4WaveHelicopters, false);
+    game::setActive(m.Mission4WaveHelicopters, false);
     m.gameStatus = S::MISSION4_WAVE3_Begin;
 }
 
 void wave3Begin(Scene1Manager& m) {
     m.missionTimer = kWave3Start;
-    turns::playSound("sirenaAirport");
+    game::playSound("sirenaAirport");
     waveSetUp(m, false);
     later(m, "M4Wave3DroneInstantiate", 3.0f);
     for (const char* op : {"M4Hammer2Enable", "M4Helicopter1Enable", "M4Helicopter2Enable", "M4Tank2Enable"})
@@ -686,11 +646,13 @@ void wave3End(Scene1Manager& m) {
 }
 
 void airportDestroyedBegin(Scene1Manager& m) {
-    setActive(m.panelM4AirportMissleControl, false);
-    setActive(m.panelM4AirportTurretControl, false);
+    game::setActive(m.panelM4AirportMissleControl, false);
+    game::setActive(m.panelM4AirportTurretControl, false);
     if (m.M4playerAirportDeathTarget)
-        explosionAt(m, m.myBigExplosion, m.M4playerAirportDeathTarget->transform().position());
-    turns::playSound("vzrivStarogoDoma");
+        game::playEffectAt(m.object().scene(), m.myBigExplosion,
+                           m.M4playerAirportDeathTarget->transform().position(), kEffectSeconds,
+                           "an explosion");
+    game::playSound("vzrivStarogoDoma");
     m.gameStatus = S::MISSION4_DESTROY_PLAYER_AIRPORT_Continue;
 }
 
@@ -698,39 +660,39 @@ void airportDestroyedBegin(Scene1Manager& m) {
 
 void intro5AnimationBegin(Scene1Manager& m) {
     playMusic(m, kMusicIntro);
-    turns::playSound("playerAirplaneStart");
-    setActive(m.M5IntroModels, true);
-    makeLive(m.vCamM5Intro);
+    game::playSound("playerAirplaneStart");
+    game::setActive(m.M5IntroModels, true);
+    game::makeLive(m.vCamM5Intro);
     playFromStart(m.M5IntroModels, "M5Intro1");
     m.gameStatus = S::INTRO_MISSION5_ANIMATION1_Continue;
 }
 
 void intro5Begin(Scene1Manager& m) {
-    setActive(m.M5IntroModels, false);
+    game::setActive(m.M5IntroModels, false);
     m.M3bothPlanesWasChoosed = false;
     m.M3firstChosenPlane.reset();
     m.missionTimer = 0.0f;
-    placeCamera(m.vCam_Free, {-225.0f, 200.0f, -75.0f});
-    turns::playSound("sirenaAirport");
+    game::place(m.vCam_Free, {-225.0f, 200.0f, -75.0f});
+    game::playSound("sirenaAirport");
     const float h = m.playerPlanesAirHeight;
-    place(m.playerPlane1, {-287.0f, h, 0.0f});
-    place(m.playerPlane2, {-287.0f, h, -40.0f});
-    setActive(m.playerPlane1, true);
-    setActive(m.playerPlane2, true);
-    place(m.M5enemyPlane2, {-84.0f, h, -5.0f});
-    place(m.M5enemyPlane3, {-61.0f, h, -51.0f});
-    setActive(m.M5enemyPlane1, true);
-    setActive(m.M5enemyPlane2, true);
-    setActive(m.M5enemyPlane3, true);
+    game::place(m.playerPlane1, {-287.0f, h, 0.0f});
+    game::place(m.playerPlane2, {-287.0f, h, -40.0f});
+    game::setActive(m.playerPlane1, true);
+    game::setActive(m.playerPlane2, true);
+    game::place(m.M5enemyPlane2, {-84.0f, h, -5.0f});
+    game::place(m.M5enemyPlane3, {-61.0f, h, -51.0f});
+    game::setActive(m.M5enemyPlane1, true);
+    game::setActive(m.M5enemyPlane2, true);
+    game::setActive(m.M5enemyPlane3, true);
     if (auto* hull = m.M5enemyBoat ? m.M5enemyBoat->getComponent<platform::CapsuleCollider>() : nullptr)
         hull->setEnabled(true);
     else
         spdlog::warn("CONTENT: M5enemyBoat has no capsule collider");
-    setActive(m.M5barrel, true);
-    setActive(m.enemyHammer1, false);
-    setActive(m.m2barrelsCollection, false);
-    setActive(m.enemyTank1, false);
-    setActive(m.enemyTank2, false);
+    game::setActive(m.M5barrel, true);
+    game::setActive(m.enemyHammer1, false);
+    game::setActive(m.m2barrelsCollection, false);
+    game::setActive(m.enemyTank1, false);
+    game::setActive(m.enemyTank2, false);
     m.EnemyCharecters = {m.M5enemyPlane1, m.M5enemyPlane2, m.M5enemyPlane3};
     m.churchWasShootedCount = 0;
     m.domPomeshekaWasShootedCount = 0;
@@ -738,13 +700,14 @@ void intro5Begin(Scene1Manager& m) {
     breakBarrier(m, m.shlakBaum2, m.enemyHammer1);
     addPlayerPlane2(m);
     objectivePanel(m, m.panelMission5Info, m.M5TargetText, kM5Russian, kM5English);
-    setText(m.M5TargetText2, std::string(m.gameLanguage == GameLanguage::ENG ? kM5English2 : kM5Russian2));
+    game::setText(m.M5TargetText2,
+                  std::string(m.gameLanguage == GameLanguage::ENG ? kM5English2 : kM5Russian2));
     m.gameStatus = S::INTRO_MISSION5_Continue;
 }
 
 void intro5End(Scene1Manager& m) {
-    setActive(m.panelMission5Info, false);
-    setActive(m.panelMission5Info2, false);
+    game::setActive(m.panelMission5Info, false);
+    game::setActive(m.panelMission5Info2, false);
     spawnDrones(m, {{&Scene1Manager::drone1Red, -258.0f, 46.0f},
                     {&Scene1Manager::drone1Yellow, -199.0f, -29.0f},
                     {&Scene1Manager::drone1Blue, -258.0f, -93.0f}});
@@ -783,7 +746,7 @@ void registerMission1to5Handlers(DispatchTable& table) {
     table.add(S::MISSION2_SEARCHING_BARRELS_End,
               [](Scene1Manager& m) { m.gameStatus = S::MISSION2_COMPLETED_Begin; });
     table.add(S::MISSION2_COMPLETED_Begin, [](Scene1Manager& m) {
-        setActive(m.panelM2BarrelsCount, false);
+        game::setActive(m.panelM2BarrelsCount, false);
         completionBegin(m, completionOf(2));
     });
     table.add(S::MISSION2_COMPLETED_End, [](Scene1Manager& m) { completionEnd(m, completionOf(2)); });
@@ -800,7 +763,7 @@ void registerMission1to5Handlers(DispatchTable& table) {
     // Mission 4.
     table.add(S::INTRO_MISSION4_WAVE1_Begin, intro4Wave1Begin);
     table.add(S::INTRO_MISSION4_WAVE1_End, [](Scene1Manager& m) {
-        setActive(m.panelMission4Info, false);
+        game::setActive(m.panelMission4Info, false);
         m.gameStatus = S::MISSION4_WAVE1_Begin;
     });
     table.add(S::MISSION4_WAVE1_Begin, wave1Begin);
@@ -821,7 +784,7 @@ void registerMission1to5Handlers(DispatchTable& table) {
     table.add(S::MISSION4_WAVE3_End, wave3End);
     table.add(S::MISSION4_COMPLETED_Begin, [](Scene1Manager& m) {
         completionBegin(m, completionOf(4));
-        setActive(m.scrollAndPinch, true);
+        game::setActive(m.scrollAndPinch, true);
     });
     table.add(S::MISSION4_COMPLETED_End, [](Scene1Manager& m) { completionEnd(m, completionOf(4)); });
     table.add(S::MISSION4_DESTROY_PLAYER_AIRPORT_Begin, airportDestroyedBegin);
@@ -866,17 +829,17 @@ void Scene1Manager::showM2B1Tip() {
 }
 
 void Scene1Manager::playMission4Wave1Intro() {
-    setActive(panelMission4Info, false);
-    makeLive(vCamM4Wave1Intro);
-    setActive(Mission4Wave1Drones, true);
+    game::setActive(panelMission4Info, false);
+    game::makeLive(vCamM4Wave1Intro);
+    game::setActive(Mission4Wave1Drones, true);
 }
 
 void Scene1Manager::showPanelMission5Info2() {
     // Only while the briefing waits: a stray call later must not bring the page back.
     if (gameStatus != GameStatus::INTRO_MISSION5_Continue)
         return;
-    setActive(panelMission5Info, false);
-    setActive(panelMission5Info2, true);
+    game::setActive(panelMission5Info, false);
+    game::setActive(panelMission5Info2, true);
 }
 
 void Scene1Manager::reflectMissions1to5(platform::TypeBuilder<Scene1Manager>& t) {

@@ -1,5 +1,6 @@
 #include "battle/Scene1Manager.h"
 
+#include "game/Sound.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -24,7 +25,7 @@ std::string twoDigits(long long v) {
     return fmt::format("{}{:02d}", v < 0 ? "-" : "", std::llabs(v));
 }
 
-// The sound registry is found by its registered name, so the battle needs no front-end header.
+// The sound registry's type, named in the log.
 constexpr const char* kSoundRegistryType = "AudioManager";
 
 constexpr float kOrbitDegreesPerSecond = 5.0f; // completion and failure camera orbit
@@ -383,12 +384,26 @@ platform::Ref<Scene1Manager> Scene1Manager::find(const platform::Scene& scene) {
     return platform::Ref<Scene1Manager>(holder->getComponent<Scene1Manager>());
 }
 
+namespace {
+Scene1Manager* lookUp(const platform::Component& caller, platform::Ref<Scene1Manager>& scm) {
+    if (!scm)
+        scm = Scene1Manager::find(caller.scene());
+    return scm.get();
+}
+} // namespace
+
+Scene1Manager* Scene1Manager::findFor(const platform::Component& caller, platform::Ref<Scene1Manager>& scm,
+                                      std::string_view what) {
+    Scene1Manager* m = lookUp(caller, scm);
+    if (!m)
+        spdlog::warn("DIRECTOR: {}: no director in the scene", what);
+    return m;
+}
+
 void Scene1Manager::writeStateFor(const platform::Component& caller, platform::Ref<Scene1Manager>& scm,
                                   GameStatus state) {
-    if (!scm)
-        scm = find(caller.scene());
-    if (scm)
-        scm->gameStatus = state;
+    if (Scene1Manager* m = lookUp(caller, scm))
+        m->gameStatus = state;
     else
         spdlog::warn("DIRECTOR: {}: no director to move to {}", caller.name(), gameStatusName(state));
 }
@@ -515,17 +530,9 @@ void Scene1Manager::setState_MISSION_UNIVERSAL_FAILED_End() {
 
 // ---- pauses -------------------------------------------------------------------------------------------
 
-platform::Component* Scene1Manager::soundRegistry() const {
-    // Disabled components count: unpauseGame must find the one pauseGame turned off.
-    for (const auto& o : scene().objects())
-        if (!o->destroyRequested() && !platform::Scene::isDormant(*o))
-            if (platform::Component* c = o->getComponent(kSoundRegistryType))
-                return c;
-    return nullptr;
-}
-
 void Scene1Manager::setSoundRegistryEnabled(bool enabled, const char* operation) {
-    if (platform::Component* registry = soundRegistry())
+    // Disabled counts: unpauseGame must find the one pauseGame turned off.
+    if (platform::Ref<game::SoundRegistry> registry = game::SoundRegistry::live())
         registry->setEnabled(enabled);
     else
         spdlog::warn("DIRECTOR: {}: there is no {} in the scene", operation, kSoundRegistryType);

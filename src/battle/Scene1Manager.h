@@ -25,6 +25,7 @@
 #include <bitset>
 #include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -45,8 +46,12 @@ public:
     static constexpr const char* kObjectName = "SceneManager";
     // The director of the scene (on the active object "SceneManager"); empty when there is none.
     static platform::Ref<Scene1Manager> find(const platform::Scene& scene);
-    // Writes the state for a component that keeps the director in `scm` (looked up when still
-    // empty, as an animation event may come before the component's start); logs when there is none.
+    // The director for a component that keeps it in `scm`, looked up when still empty (an animation
+    // event or a contact may come before the component's start); nullptr, logged naming `what`, when
+    // the scene has none.
+    static Scene1Manager* findFor(const platform::Component& caller, platform::Ref<Scene1Manager>& scm,
+                                  std::string_view what);
+    // Writes the state for such a component; logs when there is no director.
     static void writeStateFor(const platform::Component& caller, platform::Ref<Scene1Manager>& scm,
                               GameStatus state);
 
@@ -616,8 +621,6 @@ private:
     // Adds one step to missionTimer and shows it in textMissionTime (when the label is set).
     void tickMissionClock();
     void warnMissingHandler(GameStatus state);
-    // The sound registry's component, found by its registered name (it is kept across loads).
-    platform::Component* soundRegistry() const;
     void setSoundRegistryEnabled(bool enabled, const char* operation);
 
     // Start-up steps, in the order start() runs them.

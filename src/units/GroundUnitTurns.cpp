@@ -6,6 +6,7 @@
 #include "units/GroundUnitTurns.h"
 
 #include "battle/Scene1Manager.h"
+#include "game/SceneSteps.h"
 #include "platform/animation/Animator.h"
 #include "units/Tank2Manager.h"
 #include "units/UnitHelpers.h"
@@ -89,7 +90,7 @@ void beginTurn(Scene1Manager& m, const Turn& turn) {
         m.gameStatus = S::PLAYER_CHOOSING_PLANE_Begin;
         return;
     }
-    makeLive(m.*turn.camera);
+    game::makeLive(m.*turn.camera);
     auto* animator = unit ? unit->getComponent<platform::Animator>() : nullptr;
     // Without its clip the turn would wait for an end event that never comes: it passes instead.
     if (!animator || !animator->isActiveAndEnabled() || !animator->hasState(turn.clip)) {
