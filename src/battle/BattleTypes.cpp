@@ -25,6 +25,7 @@ void registerBattleTypes() {
     registry.add<M5Intro1Manager>();
     registry.add<M4Wave1Manager>();
     registerMissionEndServices();
+    registerAdvertRoute();
     // Built now so that a refused registration stops the start rather than a later step.
     (void)DispatchTable::game();
 }

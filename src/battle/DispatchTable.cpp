@@ -83,6 +83,7 @@ const DispatchTable& DispatchTable::game() {
         registerStartHandlers(t);
         registerMission1to5Handlers(t);
         registerMissionEndHandlers(t);
+        registerShopHandlers(t);
         turns::registerPlayerTurnHandlers(t);
         turns::registerCrashHandlers(t);
         turns::registerEnemyAIHandlers(t);
