@@ -81,7 +81,11 @@ const DispatchTable& DispatchTable::game() {
         DispatchTable t;
         // By subject; a new subject adds its register function here, its handlers in its own file.
         registerStartHandlers(t);
-        registerMission1to5Handlers(t);
+        registerMission1Handlers(t);
+        registerMission2Handlers(t);
+        registerMission3Handlers(t);
+        registerMission4Handlers(t);
+        registerMission5Handlers(t);
         registerMissionEndHandlers(t);
         registerShopHandlers(t);
         turns::registerPlayerTurnHandlers(t);
