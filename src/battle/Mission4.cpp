@@ -2,10 +2,6 @@
 
 #include "battle/Missions.h"
 
-#include "battle/M4Wave1Manager.h"
-#include "battle/M5Intro1Manager.h"
-#include "battle/Mission1IntroAnimManager.h"
-#include "battle/Scene1Manager.h"
 #include "game/Effects.h"
 
 #include "frontend/AudioManager.h"
@@ -14,23 +10,10 @@
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "platform/animation/Animator.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/camera/CameraSystem.h"
-#include "platform/effects/ParticleEffect.h"
 #include "platform/input/Input.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Physics.h"
-#include "platform/store/SettingsStore.h"
-#include "progression/StoredState.h"
 
-#include <algorithm>
-#include <array>
-#include <glm/gtc/quaternion.hpp>
-#include <set>
 #include <spdlog/spdlog.h>
 #include <string>
-#include <string_view>
 
 namespace battle {
 
