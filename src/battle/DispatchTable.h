@@ -5,7 +5,7 @@
 // is not built when any registration was refused.
 //
 // Adding a handler is one line in the subject's register function:
-//     table.add(GameStatus::MISSION4_WAVE1_Begin, wave1Begin);
+//     table.add(GameStatus::INTRO_MISSION6_Begin, intro6Begin);
 // and a handler that reads a row of data (one function for a table of alike states):
 //     for (const Turn& turn : kTurns) table.add(turn.begin, beginTurn, turn);
 
