@@ -1,5 +1,6 @@
 #include "battle/Scene1Manager.h"
 
+#include "game/Sound.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -19,31 +20,12 @@ namespace battle {
 
 namespace {
 
-std::array<Scene1Manager::Handler, static_cast<std::size_t>(kGameStatusCount)>& handlerSlots() {
-    static std::array<Scene1Manager::Handler, static_cast<std::size_t>(kGameStatusCount)> slots{};
-    return slots;
-}
-
-// States the dispatch sends straight to the start of the player's turn, without a handler.
-constexpr bool returnsToPlayerTurn(GameStatus s) {
-    switch (s) {
-    case GameStatus::PLAYER_PLANE_COLIDED_COMMON_OBSTACLE_End:
-    case GameStatus::PLAYER_PLANE_FALL_ON_GROUND_End:
-    case GameStatus::CHURCH_WAS_FIRED_BY_TANK_End:
-    case GameStatus::DOM_POMESHEKA_WAS_FIRED_BY_TANK_end:
-    case GameStatus::GO_TO_SHOP_End:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Two digits with the sign in front, as a time span's components print.
 std::string twoDigits(long long v) {
     return fmt::format("{}{:02d}", v < 0 ? "-" : "", std::llabs(v));
 }
 
-// The sound registry is found by its registered name, so the battle needs no front-end header.
+// The sound registry's type, named in the log.
 constexpr const char* kSoundRegistryType = "AudioManager";
 
 constexpr float kOrbitDegreesPerSecond = 5.0f; // completion and failure camera orbit
@@ -110,34 +92,31 @@ platform::Ref<Scene1Manager> Scene1Manager::find(const platform::Scene& scene) {
     return platform::Ref<Scene1Manager>(holder->getComponent<Scene1Manager>());
 }
 
+namespace {
+Scene1Manager* lookUp(const platform::Component& caller, platform::Ref<Scene1Manager>& scm) {
+    if (!scm)
+        scm = Scene1Manager::find(caller.scene());
+    return scm.get();
+}
+} // namespace
+
+Scene1Manager* Scene1Manager::findFor(const platform::Component& caller, platform::Ref<Scene1Manager>& scm,
+                                      std::string_view what) {
+    Scene1Manager* m = lookUp(caller, scm);
+    if (!m)
+        spdlog::warn("DIRECTOR: {}: no director in the scene", what);
+    return m;
+}
+
 void Scene1Manager::writeStateFor(const platform::Component& caller, platform::Ref<Scene1Manager>& scm,
                                   GameStatus state) {
-    if (!scm)
-        scm = find(caller.scene());
-    if (scm)
-        scm->gameStatus = state;
+    if (Scene1Manager* m = lookUp(caller, scm))
+        m->gameStatus = state;
     else
         spdlog::warn("DIRECTOR: {}: no director to move to {}", caller.name(), gameStatusName(state));
 }
 
 // ---- dispatch ---------------------------------------------------------------------------------------
-
-void Scene1Manager::setHandler(GameStatus state, Handler h) {
-    if (!detail::inRange(state)) {
-        spdlog::error("DIRECTOR: no state {} to give a handler", static_cast<int>(state));
-        return;
-    }
-    if (!gameStatusHasHandler(state) || returnsToPlayerTurn(state)) {
-        spdlog::error("DIRECTOR: state {} {} never runs a handler", static_cast<int>(state),
-                      gameStatusName(state));
-        return;
-    }
-    handlerSlots()[static_cast<std::size_t>(state)] = h;
-}
-
-Scene1Manager::Handler Scene1Manager::handler(GameStatus state) {
-    return detail::inRange(state) ? handlerSlots()[static_cast<std::size_t>(state)] : nullptr;
-}
 
 void Scene1Manager::fixedUpdate() {
     runStep();
@@ -156,8 +135,8 @@ void Scene1Manager::runStep() {
     if (!detail::inRange(s) || returnsToPlayerTurn(s))
         gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_Begin;
     else if (gameStatusHasHandler(s)) {
-        if (Handler h = handlerSlots()[static_cast<std::size_t>(s)])
-            h(*this);
+        if (const Handler* h = dispatch_->find(s))
+            (*h)(*this);
         else
             warnMissingHandler(s);
     }
@@ -258,13 +237,9 @@ void Scene1Manager::setState_MISSION_UNIVERSAL_FAILED_End() {
 
 // ---- pauses -------------------------------------------------------------------------------------------
 
-platform::Component* Scene1Manager::soundRegistry() const {
-    // Disabled components count: unpauseGame must find the one pauseGame turned off.
-    return scene().findComponentOfType(kSoundRegistryType, true);
-}
-
 void Scene1Manager::setSoundRegistryEnabled(bool enabled, const char* operation) {
-    if (platform::Component* registry = soundRegistry())
+    // Disabled counts: unpauseGame must find the one pauseGame turned off.
+    if (platform::Ref<game::SoundRegistry> registry = game::SoundRegistry::live())
         registry->setEnabled(enabled);
     else
         spdlog::warn("DIRECTOR: {}: there is no {} in the scene", operation, kSoundRegistryType);

@@ -7,8 +7,10 @@
 // next step handles the last value written.
 //
 // The handlers live with their subjects (turn code in turns/, mission scripts in battle/, ...): each
-// subject's registration function fills its slots with setHandler, so this file never lists them.
+// subject's register function fills its slots of the dispatch table (battle/DispatchTable.h), so
+// this file never lists them.
 
+#include "battle/DispatchTable.h"
 #include "battle/GameStatus.h"
 #include "platform/Component.h"
 #include "platform/Reflection.h"
@@ -23,6 +25,7 @@
 #include <bitset>
 #include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -361,20 +364,20 @@ public:
     static constexpr const char* kObjectName = "SceneManager";
     // The director of the scene (on the active object "SceneManager"); empty when there is none.
     static platform::Ref<Scene1Manager> find(const platform::Scene& scene);
-    // Writes the state for a component that keeps the director in `scm` (looked up when still
-    // empty, as an animation event may come before the component's start); logs when there is none.
+    // The director for a component that keeps it in `scm`, looked up when still empty (an animation
+    // event or a contact may come before the component's start); nullptr, logged naming `what`, when
+    // the scene has none.
+    static Scene1Manager* findFor(const platform::Component& caller, platform::Ref<Scene1Manager>& scm,
+                                  std::string_view what);
+    // Writes the state for such a component; logs when there is no director.
     static void writeStateFor(const platform::Component& caller, platform::Ref<Scene1Manager>& scm,
                               GameStatus state);
 
     // ---- dispatch ----
-    // A state's handler. It runs within one step, may write gameStatus any number of times (the last
-    // write counts) and may call skipClockTick() when it returns early.
-    using Handler = void (*)(Scene1Manager&);
-    // Fills the slot of a state that has a handler in the game's design. Refused (and logged) for a
-    // value outside 0..210, a waiting state and the states the dispatch sends straight to 108.
-    // Passing nullptr empties the slot.
-    static void setHandler(GameStatus state, Handler handler);
-    static Handler handler(GameStatus state);
+    using Handler = battle::Handler;
+    // The table this director runs: the game's (DispatchTable::game()) unless a test gives it
+    // another, which must outlive the director.
+    void useDispatchTable(const DispatchTable& table) { dispatch_ = &table; }
 
     // One step of the flow: the current state's handler, then the mission clock. fixedUpdate runs it.
     void fixedUpdate() override;
@@ -630,8 +633,6 @@ private:
     // Adds one step to missionTimer and shows it in textMissionTime.
     void tickMissionClock();
     void warnMissingHandler(GameStatus state);
-    // The sound registry's component, found by its registered name (it is kept across loads).
-    platform::Component* soundRegistry() const;
     void setSoundRegistryEnabled(bool enabled, const char* operation);
 
     // Start-up steps, in the order start() runs them.
@@ -649,6 +650,7 @@ private:
     int loggedStatus_ = -1;      // the state last written to the debug log
     std::bitset<static_cast<std::size_t>(kGameStatusCount)> warnedNoHandler_; // states already warned about
     bool warnedOrbit_ = false; // the orbit's missing pivot was logged
+    const DispatchTable* dispatch_ = &DispatchTable::game();
 };
 
 } // namespace battle
