@@ -6,13 +6,25 @@
 #include "platform/physics/Physics.h"
 #include "turns/Crashes.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 using battle::GameStatus;
 
 namespace turns {
 
 namespace {
 constexpr int kRotorMission = 9; // the only mission whose helicopters spin their rotors here
+
+// The object's name holds `lowerPart` in any case; asked every physics step, so no lower-cased copy.
+bool nameHas(const platform::SceneObject& o, std::string_view lowerPart) {
+    const std::string& name = o.name();
+    return std::search(name.begin(), name.end(), lowerPart.begin(), lowerPart.end(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           }) != name.end();
 }
+} // namespace
 
 void EnemyPlaneManager::reflect(platform::TypeBuilder<EnemyPlaneManager>& t) {
     t.field("planeIsCrashed", &EnemyPlaneManager::planeIsCrashed);
@@ -47,7 +59,7 @@ void EnemyPlaneManager::fixedUpdate() {
 
 void EnemyPlaneManager::spinPropellers(float dt) {
     const float degrees = kPropellerDegreesPerSecond * dt;
-    if (!contains(lowerName(object()), "heli")) {
+    if (!nameHas(object(), "heli")) {
         if (propeller)
             propeller->transform().rotate({0.0f, 0.0f, degrees});
         return;
