@@ -3,7 +3,8 @@
 // - idle: no input for a fixed stretch of game time, missions 1, 3 and 5;
 // - scripted: the mission 5 win played through the input-script path the integration run uses;
 // - a reload of Level1 (every mission end does one) and a first load in a fresh engine.
-// Counters: gameSecondsPerWallSecond for the runs, milliseconds of wall time for the loads. Run with
+// Counters: game seconds per wall second and per CPU second of the running thread (steadier on a busy
+// machine) for the runs; wall and CPU milliseconds for the loads. Run with
 // --benchmark_repetitions=5 (the default here) and read the medians.
 
 #include "battle/BattleReport.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -69,26 +71,36 @@ void startOrThrow(host::GameSetup& game, const host::Options& options) {
     game.engine().input().setMouseAsTouch(false);
 }
 
-void setRate(benchmark::State& state, double gameSeconds) {
+// CPU seconds of this thread: on a busy machine the wall clock also counts time spent waiting for a core.
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+void setRate(benchmark::State& state, double gameSeconds, double cpuSeconds) {
     state.counters["gameSecondsPerWallSecond"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["gameSecondsPerCpuSecond"] = gameSeconds / cpuSeconds;
 }
 
 void BM_Idle(benchmark::State& state) {
     const int mission = static_cast<int>(state.range(0));
     const auto frames = static_cast<std::uint64_t>(kIdleSeconds * host::HeadlessHost::kFramesPerSecond);
-    double gameSeconds = 0;
+    double gameSeconds = 0, cpuSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         DataDir data;
         host::GameSetup game;
         startOrThrow(game, battleOptions(mission, 7, data));
         state.ResumeTiming();
+        const double cpuStart = threadCpuSeconds();
         const host::RunStats stats = host::HeadlessHost(game.engine()).run(frames);
+        cpuSeconds += threadCpuSeconds() - cpuStart;
         state.PauseTiming();
         gameSeconds += static_cast<double>(stats.frames) * host::HeadlessHost::kFrameSeconds;
         state.ResumeTiming();
     }
-    setRate(state, gameSeconds);
+    setRate(state, gameSeconds, cpuSeconds);
 }
 BENCHMARK(BM_Idle)
     ->ArgName("mission")
@@ -103,7 +115,7 @@ BENCHMARK(BM_Idle)
 // The integration run's mission 5 win, up to the mission's end (the reload it asks for).
 void BM_Mission5Win(benchmark::State& state) {
     const auto budget = static_cast<std::uint64_t>(kWinSeconds * host::HeadlessHost::kFramesPerSecond);
-    double gameSeconds = 0;
+    double gameSeconds = 0, cpuSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         DataDir data;
@@ -126,6 +138,7 @@ void BM_Mission5Win(benchmark::State& state) {
             throw std::runtime_error(error);
         host::HeadlessHost headless(game.engine());
         state.ResumeTiming();
+        const double cpuStart = threadCpuSeconds();
         std::uint64_t frames = 0;
         // A second of game time at a time, so the run stops where the mission ends.
         while (frames < budget && battle::currentStateName(game.engine()) != "MISSION_RELOADING") {
@@ -134,13 +147,14 @@ void BM_Mission5Win(benchmark::State& state) {
             if (!stats.error.empty())
                 throw std::runtime_error(stats.error);
         }
+        cpuSeconds += threadCpuSeconds() - cpuStart;
         state.PauseTiming();
         if (!script.pending().empty() || frames >= budget)
             throw std::runtime_error("the mission 5 win did not finish");
         gameSeconds += static_cast<double>(frames) * host::HeadlessHost::kFrameSeconds;
         state.ResumeTiming();
     }
-    setRate(state, gameSeconds);
+    setRate(state, gameSeconds, cpuSeconds);
 }
 BENCHMARK(BM_Mission5Win)
     ->Unit(benchmark::kMillisecond)
