@@ -56,7 +56,7 @@ void EnemyPlaneManager::spinPropellers(float dt) {
     const float degrees = kPropellerDegreesPerSecond * dt;
     if (!game::nameHas(object(), "heli")) {
         if (propeller)
-            propeller->transform().rotate({0.0f, 0.0f, degrees});
+            propeller->transform().rotate({0.0f, degrees, 0.0f}); // blades across its up axis
         return;
     }
     if (!scm || scm->inventoryCurrentMission != kRotorMission)
