@@ -2,6 +2,7 @@
 
 #include "platform/Reflection.h"
 #include "turns/Bomb.h"
+#include "turns/BombAim.h"
 #include "turns/Bullet.h"
 #include "turns/Crashes.h"
 #include "turns/EnemyAI.h"
@@ -26,6 +27,7 @@ void registerTurnTypes() {
     registry.add<EnemyPlaneManager>();
     registry.add<ScrollAndPinch>();
     registry.add<Bomb>();
+    registry.add<BombAim>();
     registry.add<Bullet>();
     registry.add<RocketPlaneLaunch>();
     registry.add<TrailCollisions>();
