@@ -236,6 +236,7 @@ constexpr int kDragMoves = 8;         // moves a scripted drag is made of, one p
 constexpr float kFollowGain = 0.5f;   // share of the gap to the target a follow's move closes
 constexpr float kFingerMargin = 0.1f; // share of the screen at its edges a following finger avoids
 constexpr float kFollowStep = 0.05f;  // share of the screen's height a following finger moves per frame
+constexpr float kMissDistance = 1.0f; // m a shot through the sight may pass the target by and still fire
 constexpr float kOnTarget = 0.01f;    // share of the screen's height a sight may be off and still fire
 
 glm::vec2 screenMiddle(platform::Engine& engine) {
@@ -637,11 +638,15 @@ void InputScript::queueFollow(const ScriptEvent& e, double until, double nextFir
         platform::Ref<platform::Camera> camera = platform::Camera::main(en);
         std::optional<glm::vec2> gap; // from the sight to where it should be, pixels
         bool clear = true;            // nothing stands between the muzzle and the target
+        float missesBy = 0;           // m a shot from the muzzle through the sight passes the target by
         if (target && camera && sight) {
-            // The middle of what can be hit (its collider), else its origin.
+            // Halfway up the upper half of what can be hit (its collider), clear of the ground a
+            // vehicle stands on; else its origin.
             glm::vec3 aim = target->transform().position();
-            if (const auto* c = target->getComponentInChildren<platform::Collider>())
-                aim = c->bounds().center;
+            if (const auto* c = target->getComponentInChildren<platform::Collider>()) {
+                const platform::Bounds b = c->bounds();
+                aim = b.center + glm::vec3(0.0f, b.extents.y * 0.5f, 0.0f);
+            }
             if (const auto* body = target->getComponent<platform::Rigidbody>())
                 aim += body->velocity() * static_cast<float>(e.lead);
             // Seen from the muzzle, the sight belongs on the line to the target at its own distance
@@ -652,8 +657,12 @@ void InputScript::queueFollow(const ScriptEvent& e, double until, double nextFir
             if (muzzle && sightObject) {
                 const glm::vec3 g = muzzle->transform().position();
                 const float reach = glm::distance(sightObject->transform().position(), g);
-                if (glm::distance(aim, g) > 1e-3f) {
+                const glm::vec3 toSight = sightObject->transform().position() - g;
+                if (glm::distance(aim, g) > 1e-3f && glm::length(toSight) > 1e-3f) {
                     clear = lineOfFireIsClear(en, g, aim, *target);
+                    // The screen does not show how deep the sight sits: a shot goes where the sight
+                    // is, so it must pass the target within a metre.
+                    missesBy = glm::length(glm::cross(glm::normalize(toSight), aim - g));
                     aim = g + glm::normalize(aim - g) * reach;
                 }
             }
@@ -663,7 +672,7 @@ void InputScript::queueFollow(const ScriptEvent& e, double until, double nextFir
         }
         // The trigger is pulled only with the target in the sights, at most once per "every": the
         // finger leaves the view, taps the fire control and comes back (one pointer, as with a mouse).
-        if (!e.fire.empty() && now + 1e-9 >= nextFire && gap && clear &&
+        if (!e.fire.empty() && now + 1e-9 >= nextFire && gap && clear && missesBy <= kMissDistance &&
             glm::length(*gap) <= size.y * kOnTarget) {
             platform::Ref<platform::SceneObject> control = en.scene().find(e.fire);
             if (const auto p = control ? controlPosition(*control) : std::nullopt) {
