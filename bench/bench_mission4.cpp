@@ -1,6 +1,6 @@
 // Mission 4 headless, the way its integration runs play it: the three waves of the airport defence
-// fought through the input script's follow (waves 1 and 2 won; wave 3 fought at the gun until its
-// jeep, which only missiles stop, reaches the airfield about a minute in), with the reloads between. Reports
+// fought through the input script's follow and won, the jeeps of waves 2 and 3 taken with the
+// missile turret between two lightnings, with the reloads between. Reports
 // wall seconds per 100 s of game time (the goal is under 1).
 
 #include "host/CommandLine.h"
@@ -20,11 +20,10 @@
 
 namespace {
 
-constexpr double kGameSeconds = 258.0; // waves 1 and 2 with their fly-ins, and wave 3 until its jeep arrives
+constexpr double kGameSeconds = 352.0; // the three waves with their fly-ins, to the completion panel
 
-// The three waves at the gun (each follow keeps the sight on the nearest drone still flying), wave 2's
-// jeep taken with the missile turret between two lightnings: tests/integration/mission4_waves_1_2.jsonl,
-// then wave 3.
+// tests/integration/mission4_waves_1_2.jsonl, then wave 3 the same way: each gun follow keeps the
+// sight on the nearest drone still flying, each missile follow takes the wave's jeep.
 constexpr const char* kScript =
     R"({"after": "INTRO_MISSION4_WAVE1_Continue", "button": "playMission4Wave1Intro"}
 {"after": "MISSION4_WAVE1_Continue", "wait": 5, "follow": "enemyDrone", "layer": "Drones", "sight": "M4TurretAim", "from": "turretGun", "seconds": 58, "lead": 0.25, "fire": "buttonM4TurretShoot", "every": 0.25}
@@ -32,12 +31,18 @@ constexpr const char* kScript =
 {"after": "MISSION4_WAVE2_Continue", "wait": 5, "follow": "enemyDrone", "layer": "Drones", "sight": "M4TurretAim", "from": "turretGun", "seconds": 38, "lead": 0.25, "fire": "buttonM4TurretShoot", "every": 0.25}
 {"after": "MISSION4_WAVE2_Continue", "click": "buttonM4TurretTesla"}
 {"after": "MISSION4_WAVE2_Continue", "click": "buttonM4SwitchToMissile"}
-{"after": "MISSION4_WAVE2_Continue", "follow": "M4Hammer1", "sight": "M4MissileAim", "from": "M4missleLaunchBase", "seconds": 8, "lead": 5, "fire": "M4buttonMissileLaunch", "every": 4.1}
+{"after": "MISSION4_WAVE2_Continue", "follow": "M4Hammer1", "sight": "M4MissileAim", "from": "M4missleLaunchBase", "seconds": 8, "shotSpeed": 40, "fire": "M4buttonMissileLaunch", "every": 4.1}
 {"after": "MISSION4_WAVE2_Continue", "click": "buttonM4MissileTesla"}
 {"after": "MISSION4_WAVE2_Continue", "click": "buttonM4SwitchToGun"}
 {"after": "MISSION4_WAVE2_Continue", "follow": "enemyDrone", "layer": "Drones", "sight": "M4TurretAim", "from": "turretGun", "seconds": 64, "lead": 0.25, "fire": "buttonM4TurretShoot", "every": 0.25}
 {"after": "MISSION_RELOADING", "advert": "close"}
-{"after": "MISSION4_WAVE3_Continue", "wait": 3, "follow": "enemyDrone", "layer": "Drones", "sight": "M4TurretAim", "from": "turretGun", "seconds": 150, "lead": 0.25, "fire": "buttonM4TurretShoot", "every": 0.25}
+{"after": "MISSION4_WAVE3_Continue", "wait": 3, "follow": "enemyDrone", "layer": "Drones", "sight": "M4TurretAim", "from": "turretGun", "seconds": 30, "lead": 0.25, "fire": "buttonM4TurretShoot", "every": 0.25}
+{"after": "MISSION4_WAVE3_Continue", "click": "buttonM4TurretTesla"}
+{"after": "MISSION4_WAVE3_Continue", "click": "buttonM4SwitchToMissile"}
+{"after": "MISSION4_WAVE3_Continue", "follow": "M4Hammer2", "sight": "M4MissileAim", "from": "M4missleLaunchBase", "seconds": 8, "shotSpeed": 40, "fire": "M4buttonMissileLaunch", "every": 4.1}
+{"after": "MISSION4_WAVE3_Continue", "click": "buttonM4MissileTesla"}
+{"after": "MISSION4_WAVE3_Continue", "click": "buttonM4SwitchToGun"}
+{"after": "MISSION4_WAVE3_Continue", "follow": "enemyDrone", "layer": "Drones", "sight": "M4TurretAim", "from": "turretGun", "seconds": 110, "lead": 0.25, "fire": "buttonM4TurretShoot", "every": 0.25}
 )";
 
 void BM_Mission4ThreeWavesHeadless(benchmark::State& state) {
@@ -56,10 +61,10 @@ void BM_Mission4ThreeWavesHeadless(benchmark::State& state) {
         if (setup.start(line.options) != 0)
             throw std::runtime_error(setup.error());
         // Deep below zero, the score of three waves changes no rank title, so no rank prompt stops the
-        // game; two lightning charges for wave 2.
+        // game; two lightning charges for each of waves 2 and 3.
         setup.engine().store()->setInt(progression::kPlayerScore, -10000);
         setup.engine().store()->setString(progression::kPlayerRank, "Lost trust");
-        setup.engine().store()->setInt(progression::kPlayerTesla, 2);
+        setup.engine().store()->setInt(progression::kPlayerTesla, 4);
         setup.engine().input().setMouseAsTouch(false);
         host::InputScript script;
         std::string error;

@@ -108,17 +108,17 @@ bool parseEvent(const nlohmann::json& j, ScriptEvent& e, std::string& error) {
                false;
 
     for (const auto& [key, value] : j.items()) {
-        static const char* known[] = {"t",      "after", "scene", "tap",    "click",   "button", "slider",
-                                      "touch",  "key",   "value", "phase",  "with",    "wait",   "shown",
-                                      "advert", "pan",   "drag",  "follow", "seconds", "sight",  "lead",
-                                      "fire",   "every", "layer", "from"};
+        static const char* known[] = {"t",      "after", "scene", "tap",    "click",    "button", "slider",
+                                      "touch",  "key",   "value", "phase",  "with",     "wait",   "shown",
+                                      "advert", "pan",   "drag",  "follow", "seconds",  "sight",  "lead",
+                                      "fire",   "every", "layer", "from",   "shotSpeed"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
             std::end(known))
             return error = "unknown key '" + key + "'", false;
     }
 
     const bool follow = e.kind == ScriptEvent::Kind::Follow;
-    for (const char* key : {"seconds", "sight", "lead", "fire", "every", "layer", "from"})
+    for (const char* key : {"seconds", "sight", "lead", "fire", "every", "layer", "from", "shotSpeed"})
         if (j.contains(key) && !follow)
             return error = fmt::format(R"("{}" is for a follow only)", key), false;
     auto seconds = [&](const char* key, double& out) {
@@ -140,6 +140,9 @@ bool parseEvent(const nlohmann::json& j, ScriptEvent& e, std::string& error) {
     if (follow) {
         if (!j.contains("seconds"))
             return error = R"(a follow needs "seconds")", false;
+        if (j.contains("shotSpeed") && (!j["shotSpeed"].is_number() || j["shotSpeed"].get<double>() <= 0))
+            return error = R"("shotSpeed" must be a speed in m/s, more than 0)", false;
+        e.shotSpeed = j.value("shotSpeed", 0.0);
         if (!seconds("seconds", e.seconds) || !seconds("lead", e.lead) || !seconds("every", e.every) ||
             !name("sight", e.sight) || !name("fire", e.fire) || !name("layer", e.layer) ||
             !name("from", e.from))
@@ -647,8 +650,13 @@ void InputScript::queueFollow(const ScriptEvent& e, double until, double nextFir
                 const platform::Bounds b = c->bounds();
                 aim = b.center + glm::vec3(0.0f, b.extents.y * 0.5f, 0.0f);
             }
+            float lead = static_cast<float>(e.lead);
+            if (platform::Ref<platform::SceneObject> from =
+                    e.from.empty() ? nullptr : en.scene().find(e.from);
+                from && e.shotSpeed > 0)
+                lead = glm::distance(from->transform().position(), aim) / static_cast<float>(e.shotSpeed);
             if (const auto* body = target->getComponent<platform::Rigidbody>())
-                aim += body->velocity() * static_cast<float>(e.lead);
+                aim += body->velocity() * lead;
             // Seen from the muzzle, the sight belongs on the line to the target at its own distance
             // (what tracers teach a person), not on the target as the camera sees it.
             platform::Ref<platform::SceneObject> muzzle = e.from.empty() ? nullptr : en.scene().find(e.from);

@@ -19,7 +19,8 @@
 //                                                       of it), tapping "fire" when on target;
 //                                                       "layer": only objects on that collision layer;
 //                                                       "from": the muzzle, for shots that do not start
-//                                                       at the eye (the sight goes on its line of fire)
+//                                                       at the eye (the sight goes on its line of fire);
+//                                                       "shotSpeed": m/s, to lead by the shot's flight
 //     {"t": 8.0, "advert": "close"}                     close the advert on screen early ("watch": let it
 //     run)
 //     {"after": "PLAYER_CHOOSING_PLANE_Begin", "tap": "PlayerPlane1"}   wait for a director state
@@ -72,6 +73,7 @@ struct ScriptEvent {
     std::string fire;              // follow: the control tapped when on target (empty: none)
     std::string layer;             // follow: only objects on this collision layer (empty: any)
     std::string from;              // follow: where shots start; the sight goes on the line from it
+    double shotSpeed = 0;          // follow: m/s of a shot from "from": leads by its time of flight
     double every = 0.5;            // follow: game seconds between presses of "fire"
 };
 

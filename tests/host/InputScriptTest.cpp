@@ -296,6 +296,8 @@ TEST_F(InputScriptTest, MistakesNameTheirLine) {
          "test.jsonl:1: no active object or tag 'Nobody'"},
         {"{\"t\": 0.1, \"follow\": \"Box\", \"seconds\": 1, \"layer\": \"Nope\"}",
          "test.jsonl:1: no collision layer 'Nope'"},
+        {"{\"t\": 0.1, \"follow\": \"Box\", \"seconds\": 1, \"shotSpeed\": 0}",
+         "test.jsonl:1: \"shotSpeed\" must be a speed"},
         {"{\"t\": 0.1, \"follow\": \"Box\", \"seconds\": 1, \"from\": \"Probe\"}",
          "test.jsonl:1: \"from\" needs an active object 'Probe' and a \"sight\""},
     };
