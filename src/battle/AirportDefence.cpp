@@ -1,9 +1,12 @@
-// Mission 4's airport defence, the director's side: aiming the two turrets by dragging, the gun, the
-// missile with its reloading launch button, switching between the turrets, the lightning that downs
-// every drone at once, the drone spawners of the three waves and the switches that bring the jeeps.
+// Mission 4's airport defence, the director's side: aiming the two turrets by dragging, the gun,
+// the missile with its reloading launch button, switching between the turrets, the lightning that
+// downs every drone at once, the drone spawners of the three waves and the switches that bring the
+// jeeps. The drones', the missile's and the airfield's own components are in units/.
 
 #include "battle/Scene1Manager.h"
 #include "frontend/AudioManager.h"
+#include "game/SceneSteps.h"
+#include "game/Sound.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -14,20 +17,15 @@
 #include "platform/physics/Rigidbody.h"
 #include "progression/StoredState.h"
 #include "turns/Ammunition.h"
-#include "turns/Crashes.h"
-#include "turns/TurnHelpers.h"
 #include "units/DronePropellers.h"
-#include "units/UnitHelpers.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <spdlog/spdlog.h>
 
-using battle::GameStatus;
-using battle::Scene1Manager;
 using platform::Ref;
 using platform::SceneObject;
 
-namespace units {
+namespace battle {
 
 namespace {
 
@@ -94,10 +92,6 @@ void spawnDrone(Scene1Manager& m, const DroneSpawner& spawner) {
 
 } // namespace
 
-} // namespace units
-
-namespace battle {
-
 void Scene1Manager::M4TurretsManager() {
     platform::Input& input = engine().input();
     if (input.touchCount() == 0)
@@ -110,16 +104,15 @@ void Scene1Manager::M4TurretsManager() {
         return;
     // The drag measured in the world at a fixed depth, so a swipe turns the view alike anywhere on
     // the screen.
-    const glm::vec3 was =
-        camera->screenToWorldPoint({touch.position - touch.deltaPosition, units::kAimDepth});
-    const glm::vec3 now = camera->screenToWorldPoint({touch.position, units::kAimDepth});
+    const glm::vec3 was = camera->screenToWorldPoint({touch.position - touch.deltaPosition, kAimDepth});
+    const glm::vec3 now = camera->screenToWorldPoint({touch.position, kAimDepth});
     const glm::vec3 move = (now - was) * platform::Time::kFixedDeltaTime * M4TurretAimspeed;
-    if (units::shows(panelM4AirportTurretControl) && M4TurretAim)
+    if (shows(panelM4AirportTurretControl) && M4TurretAim)
         M4TurretAim->transform().translate(move);
-    if (units::shows(panelM4AirportMissleControl) && M4MissileAim)
+    if (shows(panelM4AirportMissleControl) && M4MissileAim)
         M4MissileAim->transform().translate(move);
-    units::pullBack(M4TurretAim, playerAirportTurret);
-    units::pullBack(M4MissileAim, playerAirportMissleTurret);
+    pullBack(M4TurretAim, playerAirportTurret);
+    pullBack(M4MissileAim, playerAirportMissleTurret);
 }
 
 void Scene1Manager::playerAirportBulletShoot() {
@@ -136,9 +129,9 @@ void Scene1Manager::playerAirportBulletShoot() {
     ++frontend::AudioManager::M4BulletsUsedForBonus;
     bullet.transform().lookAt(M4TurretAim->transform().position());
     if (auto* body = bullet.getComponent<platform::Rigidbody>())
-        body->addRelativeForce(glm::vec3(0, 0, units::kGunImpulse), platform::ForceMode::Impulse);
-    turns::playSound("bulletShoot");
-    scene().destroy(bullet, units::kGunBulletSeconds);
+        body->addRelativeForce(glm::vec3(0, 0, kGunImpulse), platform::ForceMode::Impulse);
+    game::playSound("bulletShoot");
+    scene().destroy(bullet, kGunBulletSeconds);
 }
 
 void Scene1Manager::playerAirportMissleShoot() {
@@ -152,30 +145,30 @@ void Scene1Manager::playerAirportMissleShoot() {
     ++M4MissilessUsed;
     missile.transform().lookAt(M4MissileAim->transform().position());
     if (auto* body = missile.getComponent<platform::Rigidbody>())
-        body->addRelativeForce(glm::vec3(0, 0, units::kMissileImpulse), platform::ForceMode::Impulse);
-    turns::playSound("puskRaketi");
-    turns::setActive(M4buttonMissileLaunch, false);
+        body->addRelativeForce(glm::vec3(0, 0, kMissileImpulse), platform::ForceMode::Impulse);
+    game::playSound("puskRaketi");
+    game::setActive(M4buttonMissileLaunch, false);
     invoke("M4ButtonMissileLaunchEnable", kM4MissileReload);
 }
 
 void Scene1Manager::M4ButtonMissileLaunchEnable() {
-    turns::setActive(M4buttonMissileLaunch, true);
+    game::setActive(M4buttonMissileLaunch, true);
 }
 
 void Scene1Manager::M4switchToMissile() {
-    turns::setActive(M4MissileAim, true);
-    turns::setActive(M4TurretAim, false);
-    turns::setActive(panelM4AirportTurretControl, false);
-    turns::setActive(panelM4AirportMissleControl, true);
-    units::makeLive(vCamM4RocketTurret);
+    game::setActive(M4MissileAim, true);
+    game::setActive(M4TurretAim, false);
+    game::setActive(panelM4AirportTurretControl, false);
+    game::setActive(panelM4AirportMissleControl, true);
+    game::makeLive(vCamM4RocketTurret);
 }
 
 void Scene1Manager::M4switchToBulletTurret() {
-    turns::setActive(M4MissileAim, false);
-    turns::setActive(M4TurretAim, true);
-    turns::setActive(panelM4AirportTurretControl, true);
-    turns::setActive(panelM4AirportMissleControl, false);
-    units::makeLive(vCamM4Turret);
+    game::setActive(M4MissileAim, false);
+    game::setActive(M4TurretAim, true);
+    game::setActive(panelM4AirportTurretControl, true);
+    game::setActive(panelM4AirportMissleControl, false);
+    game::makeLive(vCamM4Turret);
 }
 
 void Scene1Manager::killDronesWithLightning() {
@@ -184,7 +177,7 @@ void Scene1Manager::killDronesWithLightning() {
     if (auto* fx =
             M4AirportElectricity ? M4AirportElectricity->getComponent<platform::ParticleEffect>() : nullptr)
         fx->play();
-    turns::playSound("electro1");
+    game::playSound("electro1");
     for (const Ref<SceneObject>& drone : scene().findAllWithTag("enemyDrone")) {
         if (!drone)
             continue;
@@ -192,13 +185,13 @@ void Scene1Manager::killDronesWithLightning() {
             fx->play();
         if (auto* body = drone->getComponent<platform::Rigidbody>()) {
             body->useGravity = true;
-            body->addRelativeForce(glm::vec3(0, 0, units::kDroneKnockBack), platform::ForceMode::Impulse);
-            body->addRelativeTorque(glm::vec3(0, 0, units::kDroneSpin), platform::ForceMode::Impulse);
+            body->addRelativeForce(glm::vec3(0, 0, kDroneKnockBack), platform::ForceMode::Impulse);
+            body->addRelativeTorque(glm::vec3(0, 0, kDroneSpin), platform::ForceMode::Impulse);
         }
         // Out of the fight: it stops flying and its wreck cannot take the airfield with it.
         if (auto* propellers = drone->getComponent<units::DronePropellers>())
             propellers->knockOut();
-        scene().destroy(*drone, units::kDroneFallSeconds);
+        scene().destroy(*drone, kDroneFallSeconds);
     }
     turns::spend(*this, inventoryPlayerTesla, progression::kPlayerTesla);
     turns::setCount(playerTeslaCountText, inventoryPlayerTesla);
@@ -207,20 +200,20 @@ void Scene1Manager::killDronesWithLightning() {
 }
 
 void Scene1Manager::M4Wave1DroneInstantiate() {
-    units::spawnDrone(*this, units::kWave1Drones);
+    spawnDrone(*this, kWave1Drones);
 }
 void Scene1Manager::M4Wave2DroneInstantiate() {
-    units::spawnDrone(*this, units::kWave2Drones);
+    spawnDrone(*this, kWave2Drones);
 }
 void Scene1Manager::M4Wave3DroneInstantiate() {
-    units::spawnDrone(*this, units::kWave3Drones);
+    spawnDrone(*this, kWave3Drones);
 }
 
 void Scene1Manager::M4Hammer1Enable() {
-    turns::setActive(M4Hammer1, true);
+    game::setActive(M4Hammer1, true);
 }
 void Scene1Manager::M4Hammer2Enable() {
-    turns::setActive(M4Hammer2, true);
+    game::setActive(M4Hammer2, true);
 }
 
 bool Scene1Manager::M4WaveIsRunning() const {
