@@ -83,6 +83,7 @@ void Scene1Manager::reflect(platform::TypeBuilder<Scene1Manager>& t) {
     reflectHeatTrap(t);
     reflectMissions1to5(t);
     reflectMissionEnd(t);
+    reflectAirportDefence(t);
 }
 
 platform::Ref<Scene1Manager> Scene1Manager::find(const platform::Scene& scene) {

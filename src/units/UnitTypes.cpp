@@ -4,12 +4,15 @@
 #include "units/Buildings.h"
 #include "units/CrashBuilding.h"
 #include "units/CrashShlackbaum.h"
+#include "units/DronePropellers.h"
 #include "units/GroundUnitTurns.h"
 #include "units/Hammer1Manager.h"
+#include "units/M4missileManager.h"
 #include "units/M5RiverBoat.h"
 #include "units/M5barrel.h"
 #include "units/M8BarrelsManager.h"
 #include "units/M8TruckManager.h"
+#include "units/PlayerAirportManager.h"
 #include "units/PropellerRotate.h"
 #include "units/RotateAntenna.h"
 #include "units/RotateCanvas.h"
@@ -36,6 +39,9 @@ void registerUnitTypes() {
     registry.add<M8TruckManager>();
     registry.add<CrashBuilding>();
     registry.add<CrashShlackbaum>();
+    registry.add<DronePropellers>();
+    registry.add<M4missileManager>();
+    registry.add<PlayerAirportManager>();
     registry.add<PropellerRotate>();
     registry.add<RotateAntenna>();
     registry.add<RotateCanvas>();
