@@ -21,6 +21,7 @@
 #include "platform/store/SettingsStore.h"
 #include "progression/StoredState.h"
 #include "turns/Crashes.h"
+#include "units/HelicopterManager.h"
 
 #include <algorithm>
 #include <array>
@@ -504,20 +505,11 @@ void intro3End(Scene1Manager& m) {
 
 // ---- mission 4: airport defence -------------------------------------------------------------------------
 
-// A helicopter without its component (or not in the scene) cannot hold the last wave open.
+// Only a helicopter that has come down counts: one still flying, or hit and still falling, holds the
+// last wave open. A helicopter without its component (a broken scene) never counts as down.
 bool helicopterIsDown(const Ref<SceneObject>& helicopter) {
-    platform::Component* c = helicopter ? helicopter->getComponent("HelicopterManager") : nullptr;
-    const platform::FieldInfo* dead = c && c->typeInfo() ? c->typeInfo()->field("isDead") : nullptr;
-    if (!dead) {
-        static bool reported = false;
-        if (!reported)
-            spdlog::warn(
-                "DIRECTOR: a helicopter of the last wave has no HelicopterManager; it counts as down");
-        reported = true;
-        return true;
-    }
-    const platform::json v = dead->write(*c);
-    return v.is_boolean() && v.get<bool>();
+    const auto* heli = helicopter ? helicopter->getComponent<units::HelicopterManager>() : nullptr;
+    return heli && heli->isDead;
 }
 
 void intro4Wave1Begin(Scene1Manager& m) {

@@ -35,6 +35,26 @@ platform::SceneObject* playEffectAt(platform::Scene& scene,
     return &copy;
 }
 
+platform::SceneObject* fireCopy(platform::Scene& scene, const platform::Ref<platform::SceneObject>& shot,
+                                const glm::vec3& at, const glm::quat& rotation, float impulse, float lifetime,
+                                std::string_view what, const glm::vec3* target) {
+    if (!shot) {
+        spdlog::warn("CONTENT: no template for {}", what);
+        return nullptr;
+    }
+    platform::SceneObject& copy = scene.instantiate(*shot, at, rotation);
+    copy.setActive(true); // a copy of a template kept switched off is switched off too
+    if (target)
+        copy.transform().lookAt(*target);
+    // Along the shot's own forward, turned once: a relative force built from the world forward
+    // would turn it a second time.
+    if (auto* body = copy.getComponent<platform::Rigidbody>())
+        body->addForce(copy.transform().forward() * impulse, platform::ForceMode::Impulse);
+    if (lifetime > 0.0f)
+        scene.destroy(copy, lifetime);
+    return &copy;
+}
+
 void makeLive(const platform::Ref<platform::VirtualCamera>& camera) {
     if (camera)
         camera->moveToTopOfPrioritySubqueue();

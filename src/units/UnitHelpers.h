@@ -6,6 +6,7 @@
 #include "platform/Object.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string_view>
 
 namespace platform {
@@ -28,6 +29,13 @@ class TankBulletShoot;
 platform::SceneObject* playEffectAt(platform::Scene& scene,
                                     const platform::Ref<platform::SceneObject>& effect, const glm::vec3& at,
                                     float lifetime, std::string_view what);
+
+// A switched-on copy of a shot's template at that pose (turned to face `target` when one is given),
+// pushed along its own forward by `impulse` (N s) and removed after lifetime seconds. nullptr
+// (logged, naming `what`) without a template.
+platform::SceneObject* fireCopy(platform::Scene& scene, const platform::Ref<platform::SceneObject>& shot,
+                                const glm::vec3& at, const glm::quat& rotation, float impulse, float lifetime,
+                                std::string_view what, const glm::vec3* target = nullptr);
 
 // Makes the camera live: moved to the top of its priority queue. Nothing for none.
 void makeLive(const platform::Ref<platform::VirtualCamera>& camera);

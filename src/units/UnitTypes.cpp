@@ -6,12 +6,14 @@
 #include "units/CrashShlackbaum.h"
 #include "units/GroundUnitTurns.h"
 #include "units/Hammer1Manager.h"
+#include "units/HelicopterManager.h"
 #include "units/M5RiverBoat.h"
 #include "units/M5barrel.h"
 #include "units/M8BarrelsManager.h"
 #include "units/M8TruckManager.h"
 #include "units/Tank1Manager.h"
 #include "units/Tank2Manager.h"
+#include "units/TankBonusManager.h"
 #include "units/TankBulletShoot.h"
 
 namespace units {
@@ -26,6 +28,8 @@ void registerUnitTypes() {
     registry.add<Hammer1Manager>();
     registry.add<Tank1Manager>();
     registry.add<Tank2Manager>();
+    registry.add<TankBonusManager>();
+    registry.add<HelicopterManager>();
     registry.add<M5RiverBoat>();
     registry.add<M5barrel>();
     registry.add<M8BarrelsManager>();
