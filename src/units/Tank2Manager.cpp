@@ -131,8 +131,7 @@ void Tank2Manager::setGameState_ENEMY_TANK2_HOD5_End() {
     writeState(scm, *this, GameStatus::ENEMY_TANK2_HOD5_End, "setGameState_ENEMY_TANK2_HOD5_End");
 }
 void Tank2Manager::setGameState_MISSION4_DESTROY_PLAYER_AIRPORT_Begin() {
-    writeState(scm, *this, GameStatus::MISSION4_DESTROY_PLAYER_AIRPORT_Begin,
-               "setGameState_MISSION4_DESTROY_PLAYER_AIRPORT_Begin");
+    reachAirport(scm, *this, "setGameState_MISSION4_DESTROY_PLAYER_AIRPORT_Begin");
 }
 
 void Tank2Manager::GunEnable() {

@@ -67,6 +67,12 @@ battle::Scene1Manager* director(platform::Ref<battle::Scene1Manager>& scm, const
 void writeState(platform::Ref<battle::Scene1Manager>& scm, const platform::Component& self,
                 battle::GameStatus state, std::string_view operation);
 
+// A mission 4 attacker has reached the airfield: state 53, but only while a wave is being fought. A
+// late unit must not write over a completion or over the reload after a wave (which would then wait
+// for its advert for ever). `operation` names the caller in the log.
+void reachAirport(platform::Ref<battle::Scene1Manager>& scm, const platform::Component& self,
+                  std::string_view operation);
+
 // An own reference left empty by the scene: the child of that name, if there is one.
 void fillFromChild(platform::SceneObject& unit, platform::Ref<platform::SceneObject>& field,
                    std::string_view child);
