@@ -4,6 +4,7 @@
 #include "platform/content/ContentReader.h"
 #include "platform/content/SceneFilePlan.h"
 #include "platform/content/TreeBuilder.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include <cstdint>
 #include <spdlog/spdlog.h>
@@ -39,6 +40,10 @@ Ref<SceneObject> ContentLoader::prefab(std::string_view name, std::vector<LoadEr
     if (auto it = templates_.find(key); it != templates_.end() && it->second)
         return it->second;
     ContentReader reader(contentDir_);
+    // A prefab read on its own knows the layer names of the scene that runs.
+    for (int layer = 1; layer < PhysicsWorld::kLayerCount; ++layer)
+        if (const std::string& layerName = engine_.physics().layerName(layer); !layerName.empty())
+            reader.addLayerName(layerName, layer);
     if (!reader.readPrefab(name)) {
         errors.insert(errors.end(), reader.errors().begin(), reader.errors().end());
         return {};

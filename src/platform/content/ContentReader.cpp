@@ -233,9 +233,12 @@ bool ContentReader::readScene(std::string_view name, ObjectTree& out) {
         error(*doc, "", "", "expected a JSON object at the top");
         return false;
     }
-    checkKeys(*doc, root, {"scene", "include", "objects"}, "", "");
+    checkKeys(*doc, root, {"scene", "physics", "include", "objects"}, "", "");
     if (const json* s = member(root, "scene"); s && !(s->is_string() && s->get<std::string>() == sceneName))
         error(*doc, "", "scene", "expected \"" + sceneName + "\", the name of the file");
+    // Before any object: their layers may be given by these names.
+    if (const json* physics = member(root, "physics"))
+        readPhysics(*doc, *physics, out.layers);
     includeStack_ = {file};
     included_ = {file};
     FileState fs{*doc, out, 0};
@@ -262,6 +265,76 @@ void ContentReader::readObjectsFile(FileState& fs, const json& root) {
             for (std::size_t i = 0; i < objects->size(); ++i)
                 readObject(fs, (*objects)[i], -1, "", indexed("objects", i));
     }
+}
+
+// "physics": {"layers": {"Drones": 10, ...}, "apart": [["Drones", "Default"], ...]}
+void ContentReader::readPhysics(const JsonDocument& doc, const json& physics, SceneLayers& out) {
+    if (!physics.is_object()) {
+        error(doc, "", "physics", "expected an object with \"layers\" and \"apart\"");
+        return;
+    }
+    checkKeys(doc, physics, {"layers", "apart"}, "", "physics");
+    if (const json* layers = member(physics, "layers")) {
+        if (!layers->is_object()) {
+            error(doc, "", "physics.layers", "expected an object of layer names and numbers");
+        } else {
+            for (const auto& [name, number] : layers->get_ref<const json::object_t&>()) {
+                const std::string key = "physics.layers." + name;
+                if (!number.is_number_integer() || number.get<long long>() < 1 ||
+                    number.get<long long>() > kMaxLayer) {
+                    error(doc, "", key, "expected an integer from 1 to " + std::to_string(kMaxLayer));
+                    continue;
+                }
+                const int layer = number.get<int>();
+                const auto taken = std::find_if(out.names.begin(), out.names.end(),
+                                                [&](const auto& n) { return n.first == layer; });
+                if (name == "Default") {
+                    error(doc, "", key, "\"Default\" is layer 0 and cannot be moved");
+                    continue;
+                }
+                if (taken != out.names.end()) {
+                    error(doc, "", key,
+                          "layer " + std::to_string(layer) + " is named '" + taken->second + "' already");
+                    continue;
+                }
+                out.names.emplace_back(layer, name);
+                layerNames_[name] = layer;
+            }
+        }
+    }
+    if (const json* apart = member(physics, "apart")) {
+        if (!apart->is_array()) {
+            error(doc, "", "physics.apart", "expected an array of pairs of layer names");
+            return;
+        }
+        for (std::size_t i = 0; i < apart->size(); ++i) {
+            const json& pair = (*apart)[i];
+            const std::string key = indexed("physics.apart", i);
+            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+                error(doc, "", key, "expected a pair of layer names");
+                continue;
+            }
+            int ends[2] = {-1, -1};
+            for (int e = 0; e < 2; ++e) {
+                const std::string name = pair[static_cast<std::size_t>(e)].get<std::string>();
+                if (auto it = layerNames_.find(name); it != layerNames_.end())
+                    ends[e] = it->second;
+                else
+                    error(doc, "", indexed(key, static_cast<std::size_t>(e)),
+                          "unknown layer '" + name + "'" + suggestion(name, layerNameList()));
+            }
+            if (ends[0] >= 0 && ends[1] >= 0)
+                out.apart.emplace_back(ends[0], ends[1]);
+        }
+    }
+}
+
+std::vector<std::string> ContentReader::layerNameList() const {
+    std::vector<std::string> names;
+    for (const auto& [name, layer] : layerNames_)
+        names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void ContentReader::readInclude(FileState& fs, const json& entry, std::size_t index) {
@@ -471,9 +544,18 @@ void ContentReader::readAttributes(FileState& fs, const json& j, std::int32_t no
         if (layer->is_number_integer() && layer->get<long long>() >= 0 &&
             layer->get<long long>() <= kMaxLayer)
             n.layer = layer->get<int>();
+        else if (!layer->is_string())
+            error(doc, path, joinKey(prefix, "layer"),
+                  std::string(layer->is_number() ? "expected an integer"
+                                                 : "expected a layer name or an integer") +
+                      " from 0 to " + std::to_string(kMaxLayer));
+        else if (auto it = layerNames_.find(layer->get<std::string>()); it != layerNames_.end())
+            n.layer = it->second;
         else
             error(doc, path, joinKey(prefix, "layer"),
-                  "expected an integer from 0 to " + std::to_string(kMaxLayer));
+                  "unknown layer '" + layer->get<std::string>() +
+                      "' (the scene's physics.layers names them)" +
+                      suggestion(layer->get<std::string>(), layerNameList()));
     }
     if (const json* active = member(j, "active")) {
         if (active->is_boolean())

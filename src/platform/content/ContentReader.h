@@ -39,6 +39,9 @@ public:
     // content/prefabs/<name>.json and the prefabs it uses; nullptr on any problem.
     const PrefabDef* readPrefab(std::string_view name);
 
+    // A layer name objects may give instead of its number (readScene adds the scene's own).
+    void addLayerName(const std::string& name, int layer) { layerNames_[name] = layer; }
+
     const std::vector<LoadError>& errors() const { return errors_; }
     const std::shared_ptr<ContentLibrary>& library() const { return library_; }
 
@@ -59,6 +62,8 @@ private:
                               const std::string& key);
 
     void readObjectsFile(FileState& fs, const json& root);
+    void readPhysics(const JsonDocument& doc, const json& physics, SceneLayers& out);
+    std::vector<std::string> layerNameList() const; // for suggestions, sorted
     void readInclude(FileState& fs, const json& entry, std::size_t index);
     std::int32_t readObject(FileState& fs, const json& j, std::int32_t parent, const std::string& parentPath,
                             const std::string& selfKey);
@@ -88,6 +93,7 @@ private:
     std::vector<std::string> includeStack_;    // files being read, outermost first (cycles)
     std::unordered_set<std::string> included_; // every scene file read (a file included twice)
     std::vector<std::string> prefabStack_;     // prefabs being read, outermost first (cycles)
+    std::unordered_map<std::string, int> layerNames_{{"Default", 0}}; // layer names objects may use
 };
 
 } // namespace platform

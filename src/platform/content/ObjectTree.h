@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -64,9 +65,17 @@ struct Scope {
     std::int32_t base = 0;          // node index of the scope's first object in this tree
 };
 
+// A scene file's "physics" block: names for collision layers and the pairs of layers that never
+// meet. A scene without one runs with every pair meeting and only "Default" named.
+struct SceneLayers {
+    std::vector<std::pair<int, std::string>> names; // layer index and its name
+    std::vector<std::pair<int, int>> apart;         // pairs of layers that do not meet
+};
+
 struct ObjectTree {
     std::vector<PlannedObject> nodes; // parents before their children, in file order
     std::vector<Scope> scopes;        // scope 0: the file's own ids
+    SceneLayers layers;               // the scene file's physics block (not copied by append)
 
     // The node that id names in a scope; -1 with a message when none.
     std::int32_t lookup(std::uint32_t scope, const std::string& id, std::string& error) const;

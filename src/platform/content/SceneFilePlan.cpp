@@ -1,10 +1,31 @@
 #include "platform/content/SceneFilePlan.h"
 
+#include "platform/Engine.h"
 #include "platform/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include <cstdint>
 
 namespace platform {
+
+namespace {
+
+// The collision matrix is the engine's, so each scene sets all of it: what an earlier scene
+// declared does not leak into the next one.
+void applyLayers(PhysicsWorld& physics, const SceneLayers& layers) {
+    for (int a = 0; a < PhysicsWorld::kLayerCount; ++a) {
+        if (a > 0)
+            physics.setLayerName(a, "");
+        for (int b = a; b < PhysicsWorld::kLayerCount; ++b)
+            physics.setLayerCollision(a, b, true);
+    }
+    for (const auto& [layer, name] : layers.names)
+        physics.setLayerName(layer, name);
+    for (const auto& [a, b] : layers.apart)
+        physics.setLayerCollision(a, b, false);
+}
+
+} // namespace
 
 SceneFilePlan::SceneFilePlan(std::string sceneName, ContentLoader& loader,
                              std::shared_ptr<const ContentLibrary> library,
@@ -28,6 +49,7 @@ void SceneFilePlan::wake(Scene& scene) {
     while (!builder_.build(scene, SIZE_MAX)) {
     }
     woken_ = true;
+    applyLayers(scene.engine().physics(), builder_.tree().layers);
     const auto& nodes = builder_.tree().nodes;
     const auto& objects = builder_.objects();
     for (std::size_t i = 0; i < nodes.size(); ++i) {

@@ -3,6 +3,7 @@
 
 #include "platform/content/ContentLoader.h"
 #include "platform/content/SceneFilePlan.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "support/TestWorld.h"
 
 #include <algorithm>
@@ -284,6 +285,42 @@ TEST_F(ContentLoaderTest, PrefabTemplateIsBuiltOnceAndNeverWakes) {
     EXPECT_EQ(errors[0].file, "prefabs/Nope.json");
 }
 
+// Layers named by the scene: objects of the scene and of its prefabs take them by name, the pairs
+// it keeps apart stop meeting, and the next scene starts from a matrix where every pair meets.
+TEST(SceneLayersTest, NamedLayersReachObjectsAndTheCollisionMatrixForOneSceneOnly) {
+    registerTestTypes();
+    TempDir dir;
+    writeFiles(dir.path(),
+               {{"prefabs/Shot.json", R"({"prefab": "Shot", "root": {"name": "Shot", "layer": "Shots"}})"},
+                {"scenes/S.json", R"({"scene": "S",
+                   "physics": {"layers": {"Shots": 8, "Airfield": 12}, "apart": [["Airfield", "Shots"], ["Airfield", "Default"]]},
+                   "include": ["S/part.json"],
+                   "objects": [{"name": "Gun", "layer": 3, "components": [{"type": "ContentProbe", "target": {"prefab": "Shot"}}]}]})"},
+                {"scenes/S/part.json",
+                 R"({"objects": [{"name": "Trigger", "layer": "Airfield"}, {"prefab": "Shot"}]})"},
+                {"scenes/T.json", R"({"scene": "T", "objects": [{"name": "Plain"}]})"}});
+    TestWorld w(dir.path());
+    std::vector<std::string> errors;
+    ASSERT_TRUE(w.engine->loadSceneNow("S", errors)) << joined(errors);
+    platform::PhysicsWorld& physics = w.engine->physics();
+    EXPECT_EQ(w.scene().find("Trigger")->layer(), 12);
+    EXPECT_EQ(w.scene().find("Shot")->layer(), 8) << "a placed prefab";
+    EXPECT_EQ(w.scene().find("Gun")->layer(), 3) << "numbers still work";
+    std::vector<LoadError> prefabErrors;
+    EXPECT_EQ(w.engine->content().prefab("Shot", prefabErrors)->layer(), 8) << "a template";
+    EXPECT_EQ(physics.layerFromName("Airfield"), 12);
+    EXPECT_FALSE(physics.layersCollide(12, 8));
+    EXPECT_FALSE(physics.layersCollide(0, 12));
+    EXPECT_TRUE(physics.layersCollide(8, 8));
+    EXPECT_TRUE(physics.layersCollide(3, 12));
+
+    ASSERT_TRUE(w.engine->loadSceneNow("T", errors)) << joined(errors);
+    EXPECT_TRUE(physics.layersCollide(12, 8));
+    EXPECT_TRUE(physics.layersCollide(0, 12));
+    EXPECT_EQ(physics.layerFromName("Airfield"), -1);
+    EXPECT_EQ(physics.layerName(0), "Default");
+}
+
 // ---- problems ---------------------------------------------------------------------------------------
 
 std::string sceneWith(const std::string& objects) {
@@ -370,6 +407,25 @@ const BadCase kBadCases[] = {
       {"scenes/S/ui.json",
        R"({"objects": [{"name": "Canvas", "children": [{"name": "panel", "layer": 40}]}]})"}},
      {"scenes/S/ui.json", "Canvas/panel", "layer", "expected an integer from 0 to 31"}},
+    {"unknown layer name",
+     {{"scenes/S.json", R"({"scene": "S", "physics": {"layers": {"Drones": 8}},
+                          "objects": [{"name": "A", "children": [{"name": "B", "layer": "Drone"}]}]})"}},
+     {"scenes/S.json", "A/B", "layer",
+      "unknown layer 'Drone' (the scene's physics.layers names them) (did you mean 'Drones'?)"}},
+    {"layer name in a prefab the scene does not declare",
+     {{"prefabs/P.json", R"({"prefab": "P", "root": {"name": "P", "layer": "Drones"}})"},
+      {"scenes/S.json", sceneWith(R"({"prefab": "P"})")}},
+     {"prefabs/P.json", "P", "layer", "unknown layer 'Drones'"}},
+    {"layers that do not meet name an unknown layer",
+     {{"scenes/S.json",
+       R"({"scene": "S", "physics": {"layers": {"Drones": 8}, "apart": [["Drones", "Airfeld"]]}})"}},
+     {"scenes/S.json", "", "physics.apart[0][1]", "unknown layer 'Airfeld'"}},
+    {"two names for one layer",
+     {{"scenes/S.json", R"({"scene": "S", "physics": {"layers": {"Drones": 8, "Shots": 8}}})"}},
+     {"scenes/S.json", "", "physics.layers.Shots", "layer 8 is named 'Drones' already"}},
+    {"layer number out of range",
+     {{"scenes/S.json", R"({"scene": "S", "physics": {"layers": {"Drones": 0}}})"}},
+     {"scenes/S.json", "", "physics.layers.Drones", "expected an integer from 1 to 31"}},
     {"missing prefab",
      {{"scenes/S.json", sceneWith(R"({"prefab": "Nope", "name": "P"})")}},
      {"scenes/S.json", "P", "prefab", "no prefab 'Nope'"}},
