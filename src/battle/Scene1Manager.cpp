@@ -394,6 +394,7 @@ void Scene1Manager::reflect(platform::TypeBuilder<Scene1Manager>& t) {
     reflectMissions1to5(t);
     reflectM4WaveUnits(t);
     reflectMissionEnd(t);
+    reflectAirportDefence(t);
 }
 
 platform::Ref<Scene1Manager> Scene1Manager::find(const platform::Scene& scene) {

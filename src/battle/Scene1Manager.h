@@ -219,6 +219,32 @@ public:
     // The completion's reward went out; a second press of a panel that stays shown pays nothing.
     bool missionRewardPaid = false;
 
+    // ---- airport defence (mission 4), code in units/AirportDefence.cpp ----
+    // A wave's step calls M4TurretsManager while a finger is down: a drag moves the aim marker of
+    // the turret whose panel shows, and each marker creeps back within reach of its turret.
+    void M4TurretsManager();
+    static constexpr float kM4AimReach = 95.0f; // m from its turret a marker is pulled back within
+    void playerAirportBulletShoot();            // one gun shot; only counts against the bonus
+    // One missile; the launch button hides and comes back 4 s later (M4ButtonMissileLaunchEnable).
+    void playerAirportMissleShoot();
+    static constexpr float kM4MissileReload = 4.0f; // s the launch button stays hidden
+    void M4ButtonMissileLaunchEnable();
+    void M4switchToMissile();      // the missile turret's panel, marker and camera
+    void M4switchToBulletTurret(); // the gun's panel, marker and camera
+    // Every drone in the air falls, for one lightning charge; with none, panelNoAmmo.
+    void killDronesWithLightning();
+    // Each spawns one drone flying at the airfield and schedules itself again.
+    void M4Wave1DroneInstantiate();
+    void M4Wave2DroneInstantiate();
+    void M4Wave3DroneInstantiate();
+    void M4Hammer1Enable(); // the wave's jeeps drive in
+    void M4Hammer2Enable();
+    // A wave is being fought (36, 42, 48): only then can anything destroy the airfield, so nothing
+    // late writes 53 over a completion or a reload.
+    bool M4WaveIsRunning() const;
+    // The operations of this block, added to the director's type by reflect.
+    static void reflectAirportDefence(platform::TypeBuilder<Scene1Manager>& t);
+
     // ---- mission end, shop and adverts ----
     // The shop: goToShop remembers the state and pauses the sounds, onShopExit gives both back.
     // While it is open the flow waits in GO_TO_SHOP_Continue: a state written beneath it (a unit's

@@ -180,6 +180,8 @@ constexpr LabelText kEnglish[] = {
     {"panelM4AirportTurretControl_Tesla", "Tesla"},
     {"panelM4AirportMissleControl_Launch", "Launch"},
     {"panelM4AirportMissleControl_Tesla", "Tesla"},
+    {"panelM4AirportTurretControl_Missiles", "Missiles"},
+    {"panelM4AirportMissleControl_Gun", "Machine gun"},
 };
 // clang-format on
 

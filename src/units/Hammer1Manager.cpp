@@ -79,6 +79,10 @@ void Hammer1Manager::setGameState_ENEMY_HAMMER1_HOD6_End() {
     writeState(scm, *this, GameStatus::ENEMY_HAMMER1_HOD6_End, "setGameState_ENEMY_HAMMER1_HOD6_End");
 }
 void Hammer1Manager::setGameState_MISSION4_DESTROY_PLAYER_AIRPORT_Begin() {
+    // A jeep still driving after its wave was won (or lost) leaves the airfield alone.
+    if (battle::Scene1Manager* m = director(scm, *this, "setGameState_MISSION4_DESTROY_PLAYER_AIRPORT_Begin");
+        m && !m->M4WaveIsRunning())
+        return;
     writeState(scm, *this, GameStatus::MISSION4_DESTROY_PLAYER_AIRPORT_Begin,
                "setGameState_MISSION4_DESTROY_PLAYER_AIRPORT_Begin");
 }

@@ -123,14 +123,11 @@ void writeState(platform::Ref<battle::Scene1Manager>& scm, const platform::Compo
 
 void reachAirport(platform::Ref<battle::Scene1Manager>& scm, const platform::Component& self,
                   std::string_view operation) {
-    using battle::GameStatus;
     battle::Scene1Manager* m = director(scm, self, operation);
     if (!m)
         return;
-    const GameStatus s = m->gameStatus;
-    if (s == GameStatus::MISSION4_WAVE1_Continue || s == GameStatus::MISSION4_WAVE2_Continue ||
-        s == GameStatus::MISSION4_WAVE3_Continue)
-        m->gameStatus = GameStatus::MISSION4_DESTROY_PLAYER_AIRPORT_Begin;
+    if (m->M4WaveIsRunning())
+        m->gameStatus = battle::GameStatus::MISSION4_DESTROY_PLAYER_AIRPORT_Begin;
     else
         spdlog::debug("DIRECTOR: {} by '{}' outside a wave ignored", operation, self.name());
 }

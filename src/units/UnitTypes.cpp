@@ -4,13 +4,16 @@
 #include "units/Buildings.h"
 #include "units/CrashBuilding.h"
 #include "units/CrashShlackbaum.h"
+#include "units/DronePropellers.h"
 #include "units/GroundUnitTurns.h"
 #include "units/Hammer1Manager.h"
 #include "units/HelicopterManager.h"
+#include "units/M4missileManager.h"
 #include "units/M5RiverBoat.h"
 #include "units/M5barrel.h"
 #include "units/M8BarrelsManager.h"
 #include "units/M8TruckManager.h"
+#include "units/PlayerAirportManager.h"
 #include "units/Tank1Manager.h"
 #include "units/Tank2Manager.h"
 #include "units/TankBonusManager.h"
@@ -36,6 +39,9 @@ void registerUnitTypes() {
     registry.add<M8TruckManager>();
     registry.add<CrashBuilding>();
     registry.add<CrashShlackbaum>();
+    registry.add<DronePropellers>();
+    registry.add<M4missileManager>();
+    registry.add<PlayerAirportManager>();
     registerGroundUnitHandlers();
     registerBuildingHandlers();
 }

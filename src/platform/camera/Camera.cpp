@@ -88,6 +88,34 @@ glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
     return glm::vec3(glm::vec2(v) * screenSize(engine()), v.z);
 }
 
+glm::vec3 Camera::viewportToWorldPoint(const glm::vec3& viewport) const {
+    const glm::vec2 ndc = glm::vec2(viewport) * 2.0f - 1.0f;
+    glm::vec3 local;
+    if (orthographic) {
+        local = glm::vec3(ndc.x * orthographicSize * aspect(), ndc.y * orthographicSize, viewport.z);
+    } else {
+        const float t = tanHalfFov(fieldOfView);
+        local = glm::vec3(ndc.x * t * aspect(), ndc.y * t, 1.0f) * viewport.z;
+    }
+    return transform().position() + transform().rotation() * local;
+}
+
+glm::vec3 Camera::screenToWorldPoint(const glm::vec3& screen) const {
+    return viewportToWorldPoint(glm::vec3(glm::vec2(screen) / screenSize(engine()), screen.z));
+}
+
+std::optional<glm::vec3> Camera::screenPointOnPlane(const glm::vec2& pixel, const glm::vec3& planePoint,
+                                                    const glm::vec3& planeNormal) const {
+    const Ray ray = screenPointToRay(pixel);
+    const float along = glm::dot(ray.direction, planeNormal);
+    if (std::abs(along) < 1e-6f)
+        return std::nullopt;
+    const float distance = glm::dot(planePoint - ray.origin, planeNormal) / along;
+    if (distance < 0.0f)
+        return std::nullopt;
+    return ray.point(distance);
+}
+
 glm::mat4 Camera::viewMatrix() const {
     const glm::mat4 cameraToWorld =
         glm::translate(glm::mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());

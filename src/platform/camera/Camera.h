@@ -14,6 +14,7 @@
 #include "platform/camera/Ray.h"
 
 #include <glm/glm.hpp>
+#include <optional>
 
 namespace platform {
 
@@ -42,6 +43,14 @@ public:
     // (negative behind the camera).
     glm::vec3 worldToScreenPoint(const glm::vec3& world) const;
     glm::vec3 worldToViewportPoint(const glm::vec3& world) const;
+    // The world point under the pixel (x, y) at screen.z world units in front of the camera, measured
+    // along its forward: the inverse of worldToScreenPoint.
+    glm::vec3 screenToWorldPoint(const glm::vec3& screen) const;
+    glm::vec3 viewportToWorldPoint(const glm::vec3& viewport) const;
+    // Where the ray through the pixel meets the plane through planePoint with that normal; nothing
+    // when the ray runs along the plane or the plane lies behind the camera.
+    std::optional<glm::vec3> screenPointOnPlane(const glm::vec2& pixel, const glm::vec3& planePoint,
+                                                const glm::vec3& planeNormal) const;
 
     // For the renderer (see the note at the top of this file).
     glm::mat4 viewMatrix() const;

@@ -81,6 +81,48 @@ TEST_F(CameraTest, ScreenPointAndRayAgreeAcrossFovsAndScreens) {
     }
 }
 
+// Screen to world is the inverse of world to screen, at the corners and edges of the screen too,
+// and a point on a plane lies on both the plane and the ray through the pixel.
+TEST_F(CameraTest, ScreenToWorldUndoesWorldToScreenUpToTheScreenEdges) {
+    world.engine->setScreenSize(1280, 720);
+    const glm::vec2 pixels[] = {{0, 0}, {1280, 720}, {0, 720}, {1280, 0}, {640, 0}, {0, 360}, {640, 360}};
+    for (bool ortho : {false, true})
+        for (const Pose& pose : kPoses) {
+            Camera& cam = makeCamera(pose);
+            cam.orthographic = ortho;
+            for (const glm::vec2& pixel : pixels)
+                for (float depth : {0.5f, 100.0f}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "ortho " << ortho << " pixel " << pixel.x << "," << pixel.y << " depth "
+                                 << depth << " yaw " << pose.euler.y);
+                    const glm::vec3 p = cam.screenToWorldPoint({pixel, depth});
+                    const glm::vec3 back = cam.worldToScreenPoint(p);
+                    EXPECT_NEAR(back.x, pixel.x, 1e-2f);
+                    EXPECT_NEAR(back.y, pixel.y, 1e-2f);
+                    EXPECT_NEAR(back.z, depth, 1e-3f * depth);
+                    const platform::Ray ray = cam.screenPointToRay(pixel);
+                    EXPECT_LT(offRay(ray, p), 1e-3f * depth + 1e-4f);
+                }
+            const glm::vec3 ground(0, -50, 0), up(0, 1, 0);
+            for (const glm::vec2& pixel : pixels) {
+                const std::optional<glm::vec3> hit = cam.screenPointOnPlane(pixel, ground, up);
+                const platform::Ray ray = cam.screenPointToRay(pixel);
+                const bool meets =
+                    std::abs(ray.direction.y) > 1e-6f && (ground.y - ray.origin.y) / ray.direction.y >= 0;
+                ASSERT_EQ(hit.has_value(), meets) << pixel.x << "," << pixel.y;
+                if (hit) {
+                    EXPECT_NEAR(hit->y, -50.0f, 1e-2f);
+                    EXPECT_LT(offRay(ray, *hit), 1e-2f);
+                }
+            }
+        }
+    // Looking straight ahead, the middle ray runs along a horizontal plane at eye height.
+    Camera& level = makeCamera({{0, 0, 0}, {0, 0, 0}}, "Level");
+    EXPECT_FALSE(level.screenPointOnPlane({640, 360}, {0, 0, 0}, {0, 1, 0}));
+    EXPECT_FALSE(level.screenPointOnPlane({640, 360}, {0, 0, -10}, {0, 0, 1})) << "the plane is behind";
+    EXPECT_NEAR(level.screenPointOnPlane({640, 360}, {0, 0, 10}, {0, 0, 1})->z, 10.0f, 1e-4f);
+}
+
 TEST_F(CameraTest, ScreenPixelsStartBottomLeftAndGrowRightAndUp) {
     world.engine->setScreenSize(200, 100);
     Camera& cam = makeCamera({{0, 0, 0}, {0, 0, 0}});
