@@ -3,6 +3,7 @@
 // to the ground, and the bonus tank's burst window and what destroys it.
 
 #include "battle/Scene1Manager.h"
+#include "frontend/AudioManager.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/animation/Animator.h"
@@ -11,6 +12,8 @@
 #include "platform/effects/ParticleEffect.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/store/SettingsStore.h"
+#include "progression/StoredState.h"
 #include "support/Level1Battle.h"
 #include "support/TestWorld.h"
 #include "units/HelicopterManager.h"
@@ -234,6 +237,54 @@ TEST_F(Helicopters, ATankAtTheAirfieldLosesTheWaveButNotAFinishedOne) {
         tank->setGameState_MISSION4_DESTROY_PLAYER_AIRPORT_Begin();
         EXPECT_EQ(m.gameStatus, c.after);
     }
+}
+
+// The last wave, fought with the missile turret alone: each missile is aimed where a helicopter hovers,
+// the helicopter falls, and the wave ends only once helicopters 2 and 3 have both reached the ground.
+TEST_F(Helicopters, MissilesBringHelicoptersTwoAndThreeDownAndOnlyThenTheLastWaveEnds) {
+    using battle::GameStatus;
+    const int savedWaves = frontend::AudioManager::M4WavesCompleted;
+    frontend::AudioManager::M4WavesCompleted = 2;
+    world.store().setInt(progression::kCurrentMission, 4);
+    director = testing_support::startLevel1(world);
+    ASSERT_TRUE(director);
+    Scene1Manager& m = *director;
+    m.gameStatus = GameStatus::INTRO_MISSION4_WAVE3_End;
+    world.run(0.1);
+    ASSERT_EQ(m.gameStatus, GameStatus::MISSION4_WAVE3_Continue);
+    // Only the helicopters come; helicopter 3 at once rather than after two minutes.
+    for (const char* op : {"M4Wave3DroneInstantiate", "M4Hammer2Enable", "M4Tank2Enable", "M4Tank3Enable",
+                           "M4Tank4Enable", "M4Helicopter3Enable", "M4Helicopter4Enable"})
+        m.cancelInvoke(op);
+    m.M4Helicopter3Enable();
+    m.M4switchToMissile();
+    world.run(30.0); // both hover by now
+
+    for (const Ref<SceneObject>& target : {m.M4enemyHelicopter2, m.M4enemyHelicopter3}) {
+        SCOPED_TRACE(target->name());
+        auto* heli = target->getComponent<HelicopterManager>();
+        // Led as a person leads a moving target: where it will be when the missile arrives.
+        const glm::vec3 was = target->transform().position();
+        world.run(0.1);
+        const glm::vec3 at = target->transform().position(), velocity = (at - was) / 0.1f;
+        constexpr float kMissileSpeed = 40.0f; // m/s: the turret's push on a 1 kg missile
+        const float flight = glm::distance(at, m.M4missleLaunchBase->transform().position()) / kMissileSpeed;
+        m.M4MissileAim->transform().setPosition(at + velocity * flight);
+        m.playerAirportMissleShoot();
+        for (int i = 0; i < 20 * 60 && !heli->isDead; ++i) {
+            world.run(1.0 / 60.0);
+            // Hit, falling, not yet down: the clock alone does not end the wave.
+            m.missionTimer = std::max(m.missionTimer, 665.0f);
+            if (!heli->isDead) {
+                ASSERT_EQ(m.gameStatus, GameStatus::MISSION4_WAVE3_Continue);
+            }
+        }
+        ASSERT_TRUE(heli->isDead) << "the missile missed or the wreck never landed";
+        world.run(4.5); // the launch button is back
+    }
+    EXPECT_EQ(m.M4MissilessUsed, 2);
+    EXPECT_EQ(m.gameStatus, GameStatus::MISSION4_COMPLETED_Continue);
+    frontend::AudioManager::M4WavesCompleted = savedWaves;
 }
 
 struct BonusTanks : Helicopters {
