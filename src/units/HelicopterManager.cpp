@@ -100,14 +100,7 @@ void HelicopterManager::secondLeg(const char* state) {
 }
 
 void HelicopterManager::shootBullet() {
-    if (!bulletSpawnPosition) {
-        spdlog::warn("CONTENT: helicopter '{}' has no bulletSpawnPosition", name());
-        return;
-    }
-    const platform::Transform& at = bulletSpawnPosition->transform();
-    if (fireCopy(scene(), M4bullet, at.position(), at.rotation(), kBulletImpulse, kBulletSeconds,
-                 "the helicopter's bullet"))
-        turns::playSound("bulletShoot2");
+    fireGun(scene(), M4bullet, bulletSpawnPosition, kBulletImpulse, kBulletSeconds, name());
 }
 
 void HelicopterManager::shootRocketToAirport() {

@@ -78,14 +78,7 @@ platform::Routine TankBonusManager::burst() {
 }
 
 void TankBonusManager::shoot() {
-    if (!dulo) {
-        spdlog::warn("CONTENT: bonus tank '{}' has no muzzle", name());
-        return;
-    }
-    const platform::Transform& at = dulo->transform();
-    if (fireCopy(scene(), bulletTemplate, at.position(), at.rotation(), kBulletImpulse, kBulletSeconds,
-                 "the bonus tank's bullet"))
-        turns::playSound("bulletShoot2");
+    fireGun(scene(), bulletTemplate, dulo, kBulletImpulse, kBulletSeconds, name());
 }
 
 void TankBonusManager::onCollisionEnter(const platform::Collision& collision) {

@@ -55,6 +55,18 @@ platform::SceneObject* fireCopy(platform::Scene& scene, const platform::Ref<plat
     return &copy;
 }
 
+void fireGun(platform::Scene& scene, const platform::Ref<platform::SceneObject>& bullet,
+             const platform::Ref<platform::SceneObject>& muzzle, float impulse, float lifetime,
+             std::string_view unit) {
+    if (!muzzle) {
+        spdlog::warn("CONTENT: '{}' has no gun muzzle", unit);
+        return;
+    }
+    const platform::Transform& at = muzzle->transform();
+    if (fireCopy(scene, bullet, at.position(), at.rotation(), impulse, lifetime, unit))
+        turns::playSound("bulletShoot2");
+}
+
 void makeLive(const platform::Ref<platform::VirtualCamera>& camera) {
     if (camera)
         camera->moveToTopOfPrioritySubqueue();

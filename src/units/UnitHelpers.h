@@ -37,6 +37,12 @@ platform::SceneObject* fireCopy(platform::Scene& scene, const platform::Ref<plat
                                 const glm::vec3& at, const glm::quat& rotation, float impulse, float lifetime,
                                 std::string_view what, const glm::vec3* target = nullptr);
 
+// One machine-gun bullet from the muzzle's position and rotation, with "bulletShoot2"; logged (naming
+// the unit) without a muzzle or a bullet.
+void fireGun(platform::Scene& scene, const platform::Ref<platform::SceneObject>& bullet,
+             const platform::Ref<platform::SceneObject>& muzzle, float impulse, float lifetime,
+             std::string_view unit);
+
 // Makes the camera live: moved to the top of its priority queue. Nothing for none.
 void makeLive(const platform::Ref<platform::VirtualCamera>& camera);
 
