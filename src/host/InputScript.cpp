@@ -5,6 +5,8 @@
 #include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiRect.h"
@@ -57,7 +59,8 @@ struct EventKey {
 const EventKey kEventKeys[] = {{"tap", ScriptEvent::Kind::Tap},       {"click", ScriptEvent::Kind::Click},
                                {"button", ScriptEvent::Kind::Button}, {"slider", ScriptEvent::Kind::Slider},
                                {"touch", ScriptEvent::Kind::Touch},   {"key", ScriptEvent::Kind::Key},
-                               {"advert", ScriptEvent::Kind::Advert}, {"pan", ScriptEvent::Kind::Pan}};
+                               {"advert", ScriptEvent::Kind::Advert}, {"pan", ScriptEvent::Kind::Pan},
+                               {"drag", ScriptEvent::Kind::Drag},     {"follow", ScriptEvent::Kind::Follow}};
 
 bool parseEvent(const nlohmann::json& j, ScriptEvent& e, std::string& error) {
     if (!j.is_object())
@@ -99,18 +102,59 @@ bool parseEvent(const nlohmann::json& j, ScriptEvent& e, std::string& error) {
             ++kinds;
         }
     if (kinds != 1)
-        return error = "an event needs exactly one of tap, click, button, slider, touch, key, advert, pan",
+        return error = "an event needs exactly one of tap, click, button, slider, touch, key, advert, pan, "
+                       "drag, follow",
                false;
 
     for (const auto& [key, value] : j.items()) {
-        static const char* known[] = {"t",   "after", "scene", "tap",  "click", "button", "slider", "touch",
-                                      "key", "value", "phase", "with", "wait",  "shown",  "advert", "pan"};
+        static const char* known[] = {"t",      "after", "scene", "tap",    "click",   "button", "slider",
+                                      "touch",  "key",   "value", "phase",  "with",    "wait",   "shown",
+                                      "advert", "pan",   "drag",  "follow", "seconds", "sight",  "lead",
+                                      "fire",   "every", "layer", "from"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
             std::end(known))
             return error = "unknown key '" + key + "'", false;
     }
 
+    const bool follow = e.kind == ScriptEvent::Kind::Follow;
+    for (const char* key : {"seconds", "sight", "lead", "fire", "every", "layer", "from"})
+        if (j.contains(key) && !follow)
+            return error = fmt::format(R"("{}" is for a follow only)", key), false;
+    auto seconds = [&](const char* key, double& out) {
+        if (!j.contains(key))
+            return true;
+        if (!j[key].is_number() || j[key].get<double>() < 0)
+            return error = fmt::format(R"("{}" must be a number of seconds, 0 or more)", key), false;
+        out = j[key].get<double>();
+        return true;
+    };
+    auto name = [&](const char* key, std::string& out) {
+        if (!j.contains(key))
+            return true;
+        if (!j[key].is_string() || j[key].get<std::string>().empty())
+            return error = fmt::format(R"("{}" must name an object)", key), false;
+        out = j[key].get<std::string>();
+        return true;
+    };
+    if (follow) {
+        if (!j.contains("seconds"))
+            return error = R"(a follow needs "seconds")", false;
+        if (!seconds("seconds", e.seconds) || !seconds("lead", e.lead) || !seconds("every", e.every) ||
+            !name("sight", e.sight) || !name("fire", e.fire) || !name("layer", e.layer) ||
+            !name("from", e.from))
+            return false;
+        if (e.every <= 0)
+            return error = R"("every" must be more than 0 seconds)", false;
+    }
+
     switch (e.kind) {
+    case ScriptEvent::Kind::Drag: {
+        const auto& d = j["drag"];
+        if (!d.is_array() || d.size() != 2 || !d[0].is_number() || !d[1].is_number())
+            return error = R"("drag" must be [dx, dy] in pixels)", false;
+        e.drag = glm::vec2(d[0].get<float>(), d[1].get<float>());
+        break;
+    }
     case ScriptEvent::Kind::Touch: {
         const auto& pts = j["touch"];
         if (!pts.is_array() || pts.empty())
@@ -185,6 +229,59 @@ platform::Button* boundButton(platform::Scene& scene, std::string_view operation
             return b;
     }
     return nullptr;
+}
+
+constexpr int kDragMoves = 8;         // moves a scripted drag is made of, one per frame
+constexpr int kFireFinger = 1;        // a follow presses its fire control with the second finger
+constexpr float kFollowGain = 0.5f;   // share of the gap to the target a follow's move closes
+constexpr float kFingerMargin = 0.1f; // share of the screen at its edges a following finger avoids
+constexpr float kFollowStep = 0.05f;  // share of the screen's height a following finger moves per frame
+constexpr float kOnTarget = 0.01f;    // share of the screen's height a sight may be off and still fire
+
+glm::vec2 screenMiddle(platform::Engine& engine) {
+    return glm::vec2(static_cast<float>(engine.screenWidth()), static_cast<float>(engine.screenHeight())) *
+           0.5f;
+}
+
+// Where the sight is on screen: the named object, else the middle (the view looks at what it aims).
+std::optional<glm::vec2> sightOf(platform::Engine& engine, const std::string& sight) {
+    if (sight.empty())
+        return screenMiddle(engine);
+    platform::Ref<platform::SceneObject> o = engine.scene().find(sight);
+    platform::Ref<platform::Camera> camera = platform::Camera::main(engine);
+    if (!o || !camera)
+        return std::nullopt;
+    const glm::vec3 s = camera->worldToScreenPoint(o->transform().position());
+    if (s.z <= 0)
+        return std::nullopt;
+    return glm::vec2(s.x, s.y);
+}
+
+// The active object of that name (or, failing any, of that tag) in front of the camera whose
+// screen point is nearest the sight (off the screen's edge too: the drag then turns the view
+// towards it), on that layer unless it is -1; nothing when none is in front.
+platform::Ref<platform::SceneObject> nearestOnScreen(platform::Engine& engine, const std::string& nameOrTag,
+                                                     std::optional<glm::vec2> sight, int layer) {
+    platform::Ref<platform::Camera> camera = platform::Camera::main(engine);
+    if (!camera || !sight)
+        return nullptr;
+    std::vector<platform::Ref<platform::SceneObject>> candidates =
+        engine.scene().findAll([&](const platform::SceneObject& o) { return o.name() == nameOrTag; });
+    if (candidates.empty())
+        candidates = engine.scene().findAllWithTag(nameOrTag);
+    platform::Ref<platform::SceneObject> best;
+    float bestDistance = 0;
+    for (const platform::Ref<platform::SceneObject>& o : candidates) {
+        if (!o || !o->activeInHierarchy() || (layer >= 0 && o->layer() != layer))
+            continue;
+        const glm::vec3 s = camera->worldToScreenPoint(o->transform().position());
+        if (s.z <= 0)
+            continue; // behind the view
+        const float d = glm::distance(glm::vec2(s.x, s.y), *sight);
+        if (!best || d < bestDistance)
+            best = o, bestDistance = d;
+    }
+    return best;
 }
 
 } // namespace
@@ -392,6 +489,34 @@ bool InputScript::start(const ScriptEvent& e, platform::Engine& engine, std::str
         spdlog::info("INPUT: line {}: pan to '{}'", e.line, e.target);
         queuePan(e.target, kPanDrags);
         return true;
+    case ScriptEvent::Kind::Drag: {
+        // From the middle of the screen, in even moves over a few frames, as a swipe.
+        const glm::vec2 from = screenMiddle(engine), by = e.drag;
+        spdlog::info("INPUT: line {}: drag by ({:.0f}, {:.0f})", e.line, by.x, by.y);
+        steps_.push_back([from](platform::Engine& en) { finger(en, Finger::Down, from); });
+        for (int i = 1; i <= kDragMoves; ++i) {
+            const glm::vec2 p = from + by * (static_cast<float>(i) / kDragMoves);
+            steps_.push_back([p](platform::Engine& en) { finger(en, Finger::Moved, p); });
+        }
+        steps_.push_back([to = from + by](platform::Engine& en) { finger(en, Finger::Up, to); });
+        return true;
+    }
+    case ScriptEvent::Kind::Follow: {
+        const int layer = e.layer.empty() ? -1 : engine.physics().layerFromName(e.layer);
+        if (!e.layer.empty() && layer < 0)
+            return fail("no collision layer '" + e.layer + "'");
+        // What is followed may come into view later; it has to exist.
+        if (!scene.find(e.target) && scene.findAllWithTag(e.target).empty())
+            return fail("no active object or tag '" + e.target + "' to follow");
+        if (!e.sight.empty() && !scene.find(e.sight))
+            return fail("no active object '" + e.sight + "' to bring onto '" + e.target + "'");
+        if (!e.from.empty() && (e.sight.empty() || !scene.find(e.from)))
+            return fail("\"from\" needs an active object '" + e.from + "' and a \"sight\"");
+        spdlog::info("INPUT: line {}: follow '{}' for {} s", e.line, e.target, e.seconds);
+        const double now = engine.time().sceneTime();
+        queueFollow(e, now + e.seconds, now, false, screenMiddle(engine));
+        return true;
+    }
     case ScriptEvent::Kind::Key: {
         platform::Key key{};
         platform::parseEnum(e.target, key);
@@ -454,6 +579,74 @@ void InputScript::queuePan(std::string target, int dragsLeft) {
         }
         steps_.push_back([to](platform::Engine& e) { finger(e, Finger::Up, to); });
         queuePan(target, dragsLeft - 1);
+    });
+}
+
+// What a person does to keep a moving target in the sights: the finger stays down and, each frame,
+// moves by a part of the gap between the sight and where the target (led by its velocity) shows.
+// When the finger nears the screen's edge it is lifted and put down again in the middle. A second
+// finger taps the fire control every so often.
+void InputScript::queueFollow(const ScriptEvent& e, double until, double nextFire, bool down, glm::vec2 at) {
+    steps_.push_back([this, e, until, nextFire, down, at](platform::Engine& en) {
+        const double now = en.time().sceneTime();
+        if (now + 1e-9 >= until) {
+            if (down)
+                finger(en, Finger::Up, at);
+            return;
+        }
+        const glm::vec2 size(static_cast<float>(en.screenWidth()), static_cast<float>(en.screenHeight()));
+        const std::optional<glm::vec2> sight = sightOf(en, e.sight);
+        const int layer = e.layer.empty() ? -1 : en.physics().layerFromName(e.layer);
+        platform::Ref<platform::SceneObject> target = nearestOnScreen(en, e.target, sight, layer);
+        platform::Ref<platform::Camera> camera = platform::Camera::main(en);
+        std::optional<glm::vec2> gap; // from the sight to where it should be, pixels
+        if (target && camera && sight) {
+            glm::vec3 aim = target->transform().position();
+            if (const auto* body = target->getComponent<platform::Rigidbody>())
+                aim += body->velocity() * static_cast<float>(e.lead);
+            // Seen from the muzzle, the sight belongs on the line to the target at its own distance
+            // (what tracers teach a person), not on the target as the camera sees it.
+            platform::Ref<platform::SceneObject> muzzle = e.from.empty() ? nullptr : en.scene().find(e.from);
+            platform::Ref<platform::SceneObject> sightObject =
+                e.sight.empty() ? nullptr : en.scene().find(e.sight);
+            if (muzzle && sightObject) {
+                const glm::vec3 g = muzzle->transform().position();
+                const float reach = glm::distance(sightObject->transform().position(), g);
+                if (glm::distance(aim, g) > 1e-3f)
+                    aim = g + glm::normalize(aim - g) * reach;
+            }
+            const glm::vec3 s = camera->worldToScreenPoint(aim);
+            if (s.z > 0)
+                gap = glm::vec2(s.x, s.y) - *sight;
+        }
+        // The trigger is pulled only with the target in the sights, at most once per "every".
+        double next = nextFire;
+        if (!e.fire.empty() && now + 1e-9 >= nextFire && gap && glm::length(*gap) <= size.y * kOnTarget) {
+            platform::Ref<platform::SceneObject> control = en.scene().find(e.fire);
+            if (const auto p = control ? controlPosition(*control) : std::nullopt) {
+                const glm::vec2 q = glm::round(*p);
+                en.input().pointerDown(kFireFinger, q);
+                steps_.push_front([q](platform::Engine& e2) { e2.input().pointerUp(kFireFinger, q); });
+            }
+            next = now + e.every;
+        }
+        // A hand moves so far in a frame; a target far off is reached over several.
+        glm::vec2 move = gap ? *gap * kFollowGain : glm::vec2(0.0f);
+        if (const float most = size.y * kFollowStep; glm::length(move) > most)
+            move *= most / glm::length(move);
+        const glm::vec2 to = at + move;
+        const bool nearEdge = glm::any(glm::lessThan(to, size * kFingerMargin)) ||
+                              glm::any(glm::greaterThan(to, size * (1.0f - kFingerMargin)));
+        if (!down) {
+            finger(en, Finger::Down, at);
+            queueFollow(e, until, next, true, at);
+        } else if (nearEdge) {
+            finger(en, Finger::Up, at);
+            queueFollow(e, until, next, false, screenMiddle(en));
+        } else {
+            finger(en, Finger::Moved, to);
+            queueFollow(e, until, next, true, to);
+        }
     });
 }
 

@@ -11,6 +11,15 @@
 //     {"t": 6.0, "touch": [[640, 360]], "phase": "began"} raw touches, pixels, origin bottom-left
 //     {"t": 7.0, "key": "Escape"}                       press and release a key
 //     {"t": 7.5, "pan": "PlayerPlane2"}                 drag the view until the object is mid-screen
+//     {"t": 7.6, "drag": [300, -40]}                    drag a finger from mid-screen by that many pixels
+//     {"t": 7.8, "follow": "drone1Red(Clone)", "seconds": 2, "fire": "buttonM4TurretShoot", "every": 0.3}
+//                                                       keep dragging so that the middle of the screen (or
+//                                                       the object named by "sight") stays on the nearest
+//                                                       object of that name or tag ("lead": seconds ahead
+//                                                       of it), pressing "fire" with a second finger;
+//                                                       "layer": only objects on that collision layer;
+//                                                       "from": the muzzle, for shots that do not start
+//                                                       at the eye (the sight goes on its line of fire)
 //     {"t": 8.0, "advert": "close"}                     close the advert on screen early ("watch": let it
 //     run)
 //     {"after": "PLAYER_CHOOSING_PLANE_Begin", "tap": "PlayerPlane1"}   wait for a director state
@@ -42,7 +51,7 @@ class Engine;
 namespace host {
 
 struct ScriptEvent {
-    enum class Kind { Tap, Click, Button, Slider, Touch, Key, Advert, Pan };
+    enum class Kind { Tap, Click, Button, Slider, Touch, Key, Advert, Pan, Drag, Follow };
     int line = 0;            // line in the script file, from 1
     std::string source;      // the line as written, for messages and the report
     std::optional<double> t; // game seconds since the scene started
@@ -56,6 +65,14 @@ struct ScriptEvent {
     bool mouse = false;            // tap with the left mouse button instead of a finger
     std::vector<glm::vec2> points; // raw touch positions, one per finger
     std::string phase;             // raw touch phase: began, moved, ended, canceled
+    glm::vec2 drag{0.0f};          // drag: pixels the finger moves, x right, y up
+    double seconds = 0;            // follow: game seconds to keep following
+    std::string sight;             // follow: what is brought onto the target (empty: mid-screen)
+    double lead = 0;               // follow: aim this many seconds ahead of the target's motion
+    std::string fire;              // follow: the control a second finger presses (empty: none)
+    std::string layer;             // follow: only objects on this collision layer (empty: any)
+    std::string from;              // follow: where shots start; the sight goes on the line from it
+    double every = 0.5;            // follow: game seconds between presses of "fire"
 };
 
 class InputScript {
@@ -83,6 +100,7 @@ private:
     bool due(const ScriptEvent& e, platform::Engine& engine);
     bool start(const ScriptEvent& e, platform::Engine& engine, std::string& error);
     void queuePan(std::string target, int dragsLeft);
+    void queueFollow(const ScriptEvent& e, double until, double nextFire, bool down, glm::vec2 at);
 
     std::string fileName_;
     std::deque<ScriptEvent> events_;   // not started yet, in file order
