@@ -257,6 +257,15 @@ std::optional<glm::vec2> sightOf(platform::Engine& engine, const std::string& si
     return glm::vec2(s.x, s.y);
 }
 
+// Where a person aims at an object: the middle of its body (a tank's own point is at its tracks, on
+// the ground), else its own point.
+glm::vec3 aimPointOf(const platform::SceneObject& o) {
+    if (const auto* collider = o.getComponent<platform::Collider>();
+        collider && collider->enabled() && !collider->isTrigger)
+        return collider->bounds().center;
+    return o.transform().position();
+}
+
 // The active object of that name (or, failing any, of that tag) in front of the camera whose
 // screen point is nearest the sight (off the screen's edge too: the drag then turns the view
 // towards it), on that layer unless it is -1; nothing when none is in front.
@@ -601,7 +610,7 @@ void InputScript::queueFollow(const ScriptEvent& e, double until, double nextFir
         platform::Ref<platform::Camera> camera = platform::Camera::main(en);
         std::optional<glm::vec2> gap; // from the sight to where it should be, pixels
         if (target && camera && sight) {
-            glm::vec3 aim = target->transform().position();
+            glm::vec3 aim = aimPointOf(*target);
             if (const auto* body = target->getComponent<platform::Rigidbody>())
                 aim += body->velocity() * static_cast<float>(e.lead);
             // Seen from the muzzle, the sight belongs on the line to the target at its own distance
