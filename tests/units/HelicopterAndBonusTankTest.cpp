@@ -287,6 +287,30 @@ TEST_F(Helicopters, MissilesBringHelicoptersTwoAndThreeDownAndOnlyThenTheLastWav
     frontend::AudioManager::M4WavesCompleted = savedWaves;
 }
 
+// Helicopter 1's rocket is an enemy shot: reaching the tower, inside the airfield's volume, it
+// destroys the airfield. Left alone for a minute, helicopter 1 loses the last wave.
+TEST_F(Helicopters, TheFirstHelicoptersRocketLosesTheLastWaveWhenNobodyStopsIt) {
+    using battle::GameStatus;
+    const int savedWaves = frontend::AudioManager::M4WavesCompleted;
+    frontend::AudioManager::M4WavesCompleted = 2;
+    world.store().setInt(progression::kCurrentMission, 4);
+    director = testing_support::startLevel1(world);
+    ASSERT_TRUE(director);
+    Scene1Manager& m = *director;
+    m.gameStatus = GameStatus::INTRO_MISSION4_WAVE3_End;
+    world.run(0.1);
+    ASSERT_EQ(m.gameStatus, GameStatus::MISSION4_WAVE3_Continue);
+    m.cancelInvoke(); // no other attacker
+    m.M4Helicopter1Enable();
+    world.run(HelicopterManager::kSelfFiringDelay - 0.5);
+    EXPECT_EQ(m.gameStatus, GameStatus::MISSION4_WAVE3_Continue);
+    world.run(3.0);
+    EXPECT_NE(m.gameStatus, GameStatus::MISSION4_WAVE3_Continue) << "the rocket never reached the airfield";
+    EXPECT_TRUE(world.log.contains("'M4missleHelicopter(Clone)' reached the airfield"));
+    EXPECT_EQ(m.m_focusedObject, m.M4playerAirportDeathTarget);
+    frontend::AudioManager::M4WavesCompleted = savedWaves;
+}
+
 struct BonusTanks : Helicopters {
     void SetUp() override {
         Helicopters::SetUp();
