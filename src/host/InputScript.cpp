@@ -232,7 +232,6 @@ platform::Button* boundButton(platform::Scene& scene, std::string_view operation
 }
 
 constexpr int kDragMoves = 8;         // moves a scripted drag is made of, one per frame
-constexpr int kFireFinger = 1;        // a follow presses its fire control with the second finger
 constexpr float kFollowGain = 0.5f;   // share of the gap to the target a follow's move closes
 constexpr float kFingerMargin = 0.1f; // share of the screen at its edges a following finger avoids
 constexpr float kFollowStep = 0.05f;  // share of the screen's height a following finger moves per frame
@@ -593,8 +592,8 @@ void InputScript::queuePan(std::string target, int dragsLeft) {
 
 // What a person does to keep a moving target in the sights: the finger stays down and, each frame,
 // moves by a part of the gap between the sight and where the target (led by its velocity) shows.
-// When the finger nears the screen's edge it is lifted and put down again in the middle. A second
-// finger taps the fire control every so often.
+// When the finger nears the screen's edge it is lifted and put down again in the middle. On target
+// it taps the fire control in between (one finger, so a mouse can play the same).
 void InputScript::queueFollow(const ScriptEvent& e, double until, double nextFire, bool down, glm::vec2 at) {
     steps_.push_back([this, e, until, nextFire, down, at](platform::Engine& en) {
         const double now = en.time().sceneTime();
@@ -628,16 +627,19 @@ void InputScript::queueFollow(const ScriptEvent& e, double until, double nextFir
             if (s.z > 0)
                 gap = glm::vec2(s.x, s.y) - *sight;
         }
-        // The trigger is pulled only with the target in the sights, at most once per "every".
-        double next = nextFire;
+        // The trigger is pulled only with the target in the sights, at most once per "every": the
+        // finger leaves the view, taps the fire control and comes back (one pointer, as with a mouse).
         if (!e.fire.empty() && now + 1e-9 >= nextFire && gap && glm::length(*gap) <= size.y * kOnTarget) {
             platform::Ref<platform::SceneObject> control = en.scene().find(e.fire);
             if (const auto p = control ? controlPosition(*control) : std::nullopt) {
-                const glm::vec2 q = glm::round(*p);
-                en.input().pointerDown(kFireFinger, q);
-                steps_.push_front([q](platform::Engine& e2) { e2.input().pointerUp(kFireFinger, q); });
+                if (down)
+                    finger(en, Finger::Up, at);
+                const glm::vec2 q = *p;
+                steps_.push_back([q](platform::Engine& e2) { finger(e2, Finger::Down, q); });
+                steps_.push_back([q](platform::Engine& e2) { finger(e2, Finger::Up, q); });
+                queueFollow(e, until, now + e.every, false, screenMiddle(en));
+                return;
             }
-            next = now + e.every;
         }
         // A hand moves so far in a frame; a target far off is reached over several.
         glm::vec2 move = gap ? *gap * kFollowGain : glm::vec2(0.0f);
@@ -648,13 +650,13 @@ void InputScript::queueFollow(const ScriptEvent& e, double until, double nextFir
                               glm::any(glm::greaterThan(to, size * (1.0f - kFingerMargin)));
         if (!down) {
             finger(en, Finger::Down, at);
-            queueFollow(e, until, next, true, at);
+            queueFollow(e, until, nextFire, true, at);
         } else if (nearEdge) {
             finger(en, Finger::Up, at);
-            queueFollow(e, until, next, false, screenMiddle(en));
+            queueFollow(e, until, nextFire, false, screenMiddle(en));
         } else {
             finger(en, Finger::Moved, to);
-            queueFollow(e, until, next, true, to);
+            queueFollow(e, until, nextFire, true, to);
         }
     });
 }

@@ -16,7 +16,7 @@
 //                                                       keep dragging so that the middle of the screen (or
 //                                                       the object named by "sight") stays on the nearest
 //                                                       object of that name or tag ("lead": seconds ahead
-//                                                       of it), pressing "fire" with a second finger;
+//                                                       of it), tapping "fire" when on target;
 //                                                       "layer": only objects on that collision layer;
 //                                                       "from": the muzzle, for shots that do not start
 //                                                       at the eye (the sight goes on its line of fire)
@@ -69,7 +69,7 @@ struct ScriptEvent {
     double seconds = 0;            // follow: game seconds to keep following
     std::string sight;             // follow: what is brought onto the target (empty: mid-screen)
     double lead = 0;               // follow: aim this many seconds ahead of the target's motion
-    std::string fire;              // follow: the control a second finger presses (empty: none)
+    std::string fire;              // follow: the control tapped when on target (empty: none)
     std::string layer;             // follow: only objects on this collision layer (empty: any)
     std::string from;              // follow: where shots start; the sight goes on the line from it
     double every = 0.5;            // follow: game seconds between presses of "fire"

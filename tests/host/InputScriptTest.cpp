@@ -8,6 +8,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -213,6 +214,56 @@ TEST_F(InputScriptTest, PanDragsTheViewUntilTheObjectIsInTheMiddle) {
     EXPECT_TRUE(script.finished());
 }
 
+// A sight that the drag carries: the view turns with the finger, as a turret's view does.
+struct AimDrag : Component {
+    static constexpr const char* typeName = "TestAimDrag";
+    static void reflect(TypeBuilder<AimDrag>&) {}
+    void update() override {
+        Input& in = engine().input();
+        if (in.touchCount() == 0 || in.touch(0).phase != TouchPhase::Moved)
+            return;
+        const float metresPerPixel = 2 * 20 * std::tan(glm::radians(30.0f)) / 1080;
+        transform().setPosition(transform().position() +
+                                glm::vec3(in.touch(0).deltaPosition, 0) * metresPerPixel);
+    }
+};
+
+// A drag moves the finger by its pixels; a follow keeps the middle of the screen on a target that
+// flies across, leads it, and a second finger presses the fire control only once it is in the sights.
+TEST_F(InputScriptTest, DragAndFollowAimTheViewAndFireOnTarget) {
+    Registry::instance().add<AimDrag>();
+    auto& aim = Camera::main(*w.engine)->object().addComponent<AimDrag>();
+    const glm::vec3 start = aim.transform().position();
+    std::string error;
+    ASSERT_TRUE(play(R"({"t": 0.1, "drag": [108, 0]})", error, 0.5)) << error;
+    const float metresPerPixel = 2 * 20 * std::tan(glm::radians(30.0f)) / 1080;
+    EXPECT_NEAR(aim.transform().position().x - start.x, 108 * metresPerPixel, 1e-3f);
+    EXPECT_TRUE(w.log.contains("INPUT: line 1: drag by (108, 0)"));
+    EXPECT_EQ(probe->presses, 0);
+
+    SceneObject& target = w.scene().createObject("Target");
+    target.transform().setPosition({-4, -3, 0});
+    auto& body = target.addComponent<Rigidbody>();
+    body.useGravity = false;
+    body.isKinematic = false;
+    w.engine->frame(1.0 / 60);
+    body.setVelocity({1.5f, 0.5f, 0});
+    ASSERT_TRUE(play(
+        R"({"t": 0.6, "follow": "Target", "seconds": 2.5, "lead": 0.1, "fire": "buttonFire", "every": 0.5})",
+        error, 2.62))
+        << error;
+    const glm::vec3 led = target.transform().position() + body.velocity() * 0.1f;
+    const glm::vec3 s = Camera::main(*w.engine)->worldToScreenPoint(led);
+    EXPECT_LT(glm::distance(glm::vec2(s.x, s.y),
+                            glm::vec2(w.engine->screenWidth(), w.engine->screenHeight()) * 0.5f),
+              20.0f)
+        << "the sight stays on it";
+    EXPECT_GE(probe->presses, 2) << "fired while on target";
+    EXPECT_LE(probe->presses, 5) << "at most once every 0.5 s";
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(w.engine->input().touchCount(), 0) << "both fingers are up at the end";
+}
+
 TEST_F(InputScriptTest, MistakesNameTheirLine) {
     struct Case {
         const char* script;
@@ -236,6 +287,17 @@ TEST_F(InputScriptTest, MistakesNameTheirLine) {
         {"{\"scene\": 3, \"tap\": \"Box\"}", "test.jsonl:1: \"scene\" must be a scene name"},
         {"{\"t\": 0.1, \"tap\": \"Box\"}\n{\"scene\": \"Nowhere\", \"tap\": \"Box\"}",
          "test.jsonl:2: 'Nowhere' is not a scene of the game"},
+        {"{\"t\": 0.1, \"drag\": [10]}", "test.jsonl:1: \"drag\" must be [dx, dy]"},
+        {"{\"t\": 0.1, \"follow\": \"Box\"}", "test.jsonl:1: a follow needs \"seconds\""},
+        {"{\"t\": 0.1, \"tap\": \"Box\", \"lead\": 1}", "test.jsonl:1: \"lead\" is for a follow only"},
+        {"{\"t\": 0.1, \"follow\": \"Box\", \"seconds\": 1, \"every\": 0}",
+         "test.jsonl:1: \"every\" must be more"},
+        {"{\"t\": 0.1, \"follow\": \"Nobody\", \"seconds\": 1}",
+         "test.jsonl:1: no active object or tag 'Nobody'"},
+        {"{\"t\": 0.1, \"follow\": \"Box\", \"seconds\": 1, \"layer\": \"Nope\"}",
+         "test.jsonl:1: no collision layer 'Nope'"},
+        {"{\"t\": 0.1, \"follow\": \"Box\", \"seconds\": 1, \"from\": \"Probe\"}",
+         "test.jsonl:1: \"from\" needs an active object 'Probe' and a \"sight\""},
     };
     for (const Case& c : cases) {
         std::string error;
