@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
@@ -256,15 +257,6 @@ std::optional<glm::vec2> sightOf(platform::Engine& engine, const std::string& si
     return glm::vec2(s.x, s.y);
 }
 
-// Where a person aims at an object: the middle of its body (a tank's own point is at its tracks, on
-// the ground), else its own point.
-glm::vec3 aimPointOf(const platform::SceneObject& o) {
-    if (const auto* collider = o.getComponent<platform::Collider>();
-        collider && collider->enabled() && !collider->isTrigger)
-        return collider->bounds().center;
-    return o.transform().position();
-}
-
 // The active object of that name (or, failing any, of that tag) in front of the camera whose
 // screen point is nearest the sight (off the screen's edge too: the drag then turns the view
 // towards it), on that layer unless it is -1; nothing when none is in front.
@@ -290,6 +282,42 @@ platform::Ref<platform::SceneObject> nearestOnScreen(platform::Engine& engine, c
             best = o, bestDistance = d;
     }
     return best;
+}
+
+// Whether a shot from the muzzle towards the point would reach the target before anything else
+// (a person holds fire while a house is in the way): the middle and three rays a shot's width beside
+// and above it (not below: the ground under a vehicle). What lies within a metre of the muzzle, as
+// its own turret, does not count, nor anything but the world's default layer and the target's.
+bool lineOfFireIsClear(platform::Engine& engine, const glm::vec3& muzzle, const glm::vec3& at,
+                       const platform::SceneObject& target) {
+    constexpr float kMuzzleClearance = 1.0f; // m
+    constexpr float kShotWidth = 0.4f;       // m beside and above the line a shot needs
+    const float distance = glm::distance(muzzle, at);
+    if (distance <= kMuzzleClearance)
+        return true;
+    const glm::vec3 direction = (at - muzzle) / distance;
+    const glm::vec3 side = glm::length(glm::cross(direction, glm::vec3(0, 1, 0))) > 1e-3f
+                               ? glm::normalize(glm::cross(direction, glm::vec3(0, 1, 0)))
+                               : glm::vec3(1, 0, 0);
+    const glm::vec3 up = glm::cross(side, direction);
+    // The world (houses, the ground) and things of the target's kind block; shots in flight do not.
+    const int blockers = 1 | (1 << target.layer());
+    for (const glm::vec3 offset : {glm::vec3(0.0f), side, -side, up}) {
+        const glm::vec3 from = muzzle + offset * kShotWidth;
+        const glm::vec3 to = at + offset * kShotWidth;
+        const glm::vec3 d = glm::normalize(to - from);
+        const platform::Ray ray{from + d * kMuzzleClearance, d};
+        platform::RaycastHit hit;
+        if (!engine.physics().raycast(ray, glm::distance(from, to) - kMuzzleClearance, hit, blockers))
+            continue;
+        bool onTarget = false;
+        for (const platform::Transform* t = hit.object ? &hit.object->transform() : nullptr; t && !onTarget;
+             t = t->parent())
+            onTarget = &t->object() == &target;
+        if (!onTarget)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -608,8 +636,12 @@ void InputScript::queueFollow(const ScriptEvent& e, double until, double nextFir
         platform::Ref<platform::SceneObject> target = nearestOnScreen(en, e.target, sight, layer);
         platform::Ref<platform::Camera> camera = platform::Camera::main(en);
         std::optional<glm::vec2> gap; // from the sight to where it should be, pixels
+        bool clear = true;            // nothing stands between the muzzle and the target
         if (target && camera && sight) {
-            glm::vec3 aim = aimPointOf(*target);
+            // The middle of what can be hit (its collider), else its origin.
+            glm::vec3 aim = target->transform().position();
+            if (const auto* c = target->getComponentInChildren<platform::Collider>())
+                aim = c->bounds().center;
             if (const auto* body = target->getComponent<platform::Rigidbody>())
                 aim += body->velocity() * static_cast<float>(e.lead);
             // Seen from the muzzle, the sight belongs on the line to the target at its own distance
@@ -620,8 +652,10 @@ void InputScript::queueFollow(const ScriptEvent& e, double until, double nextFir
             if (muzzle && sightObject) {
                 const glm::vec3 g = muzzle->transform().position();
                 const float reach = glm::distance(sightObject->transform().position(), g);
-                if (glm::distance(aim, g) > 1e-3f)
+                if (glm::distance(aim, g) > 1e-3f) {
+                    clear = lineOfFireIsClear(en, g, aim, *target);
                     aim = g + glm::normalize(aim - g) * reach;
+                }
             }
             const glm::vec3 s = camera->worldToScreenPoint(aim);
             if (s.z > 0)
@@ -629,7 +663,8 @@ void InputScript::queueFollow(const ScriptEvent& e, double until, double nextFir
         }
         // The trigger is pulled only with the target in the sights, at most once per "every": the
         // finger leaves the view, taps the fire control and comes back (one pointer, as with a mouse).
-        if (!e.fire.empty() && now + 1e-9 >= nextFire && gap && glm::length(*gap) <= size.y * kOnTarget) {
+        if (!e.fire.empty() && now + 1e-9 >= nextFire && gap && clear &&
+            glm::length(*gap) <= size.y * kOnTarget) {
             platform::Ref<platform::SceneObject> control = en.scene().find(e.fire);
             if (const auto p = control ? controlPosition(*control) : std::nullopt) {
                 if (down)

@@ -1,8 +1,11 @@
 #include "units/M4missileManager.h"
 
 #include "platform/Scene.h"
+#include "platform/physics/Collision.h"
 #include "turns/Crashes.h"
 #include "units/UnitHelpers.h"
+
+#include <spdlog/spdlog.h>
 
 namespace units {
 
@@ -10,10 +13,13 @@ void M4missileManager::reflect(platform::TypeBuilder<M4missileManager>& t) {
     t.field("smallExplosion", &M4missileManager::smallExplosion);
 }
 
-void M4missileManager::onCollisionEnter(const platform::Collision&) {
+void M4missileManager::onCollisionEnter(const platform::Collision& collision) {
     if (exploded_)
         return;
     exploded_ = true;
+    spdlog::debug("MISSILE: hit '{}' at ({:.1f}, {:.1f}, {:.1f})",
+                  collision.gameObject ? collision.gameObject->name() : std::string("?"),
+                  transform().position().x, transform().position().y, transform().position().z);
     playEffectAt(scene(), smallExplosion, transform().position(), kExplosionSeconds,
                  "the missile's explosion");
     turns::playSound("vzrivSmall1");
