@@ -65,12 +65,8 @@ void HelicopterManager::start() {
 }
 
 void HelicopterManager::update() {
-    // The rocket's view goes once the rocket is gone, unless something else took the screen since.
-    if (rocketCameraHeld_ && !missile) {
-        rocketCameraHeld_ = false;
-        if (vCamM4Helicopter1 && engine().cameras().liveCamera() == vCamM4Helicopter1)
-            makeLive(cameraBeforeRocket_);
-    }
+    if (!missile)
+        giveCameraBack();
     if (isDead)
         return;
     const float dt = engine().time().deltaTime;
@@ -80,6 +76,19 @@ void HelicopterManager::update() {
         rotorBack->transform().rotate({-kTailRotorSpeed * dt, 0.0f, 0.0f});
     if (missile && M4AirportTower)
         missile->transform().lookAt(M4AirportTower->transform().position());
+}
+
+void HelicopterManager::onDisable() {
+    giveCameraBack(); // a helicopter switched off mid-rocket must not keep the screen
+}
+
+// The rocket's view goes once the rocket is gone, unless something else took the screen since.
+void HelicopterManager::giveCameraBack() {
+    if (!rocketCameraHeld_)
+        return;
+    rocketCameraHeld_ = false;
+    if (vCamM4Helicopter1 && engine().cameras().liveCamera() == vCamM4Helicopter1)
+        makeLive(cameraBeforeRocket_);
 }
 
 void HelicopterManager::H1animation2Begin() {

@@ -49,6 +49,7 @@ public:
 
     void start() override;
     void update() override;
+    void onDisable() override;
     void onCollisionEnter(const platform::Collision& collision) override;
 
     // The second legs of helicopters 1, 2 and 4 (helicopter 3 has one leg).
@@ -64,6 +65,7 @@ private:
     void secondLeg(const char* state);
     void takeMissileHit();
     void touchGround();
+    void giveCameraBack();
 
     // The camera that was live before the rocket's; it comes back once the rocket is gone, so the
     // turret's drags are read through the turret's view again.
