@@ -1,6 +1,7 @@
 #include "units/DronePropellers.h"
 
 #include "battle/Scene1Manager.h"
+#include "game/Sound.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -10,7 +11,6 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "turns/Crashes.h"
 
 namespace units {
 
@@ -80,7 +80,7 @@ void DronePropellers::knockOut() {
 void DronePropellers::crash(const platform::SceneObject* other) {
     knockOut();
     playFirstEffect(object());
-    turns::playSound("vzrivSmall1");
+    game::playSound("vzrivSmall1");
     if (auto* body = object().getComponent<platform::Rigidbody>()) {
         body->useGravity = true;
         body->addRelativeForce(glm::vec3(0, 0, kKnockBack), platform::ForceMode::Impulse);

@@ -1,6 +1,10 @@
 #include "units/HelicopterManager.h"
 
 #include "battle/Scene1Manager.h"
+#include "game/Effects.h"
+#include "game/Names.h"
+#include "game/SceneSteps.h"
+#include "game/Sound.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/animation/Animator.h"
@@ -9,7 +13,6 @@
 #include "platform/effects/ParticleEffect.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
-#include "turns/Crashes.h"
 #include "units/UnitHelpers.h"
 
 #include <spdlog/spdlog.h>
@@ -88,7 +91,7 @@ void HelicopterManager::giveCameraBack() {
         return;
     rocketCameraHeld_ = false;
     if (vCamM4Helicopter1 && engine().cameras().liveCamera() == vCamM4Helicopter1)
-        makeLive(cameraBeforeRocket_);
+        game::makeLive(cameraBeforeRocket_);
 }
 
 void HelicopterManager::H1animation2Begin() {
@@ -121,7 +124,7 @@ void HelicopterManager::shootRocketToAirport() {
         if (!rocketCameraHeld_)
             cameraBeforeRocket_ = engine().cameras().liveCamera();
         rocketCameraHeld_ = true;
-        makeLive(vCamM4Helicopter1);
+        game::makeLive(vCamM4Helicopter1);
     }
     // Born with no turn of its own, faced to the tower, then pushed once along that forward.
     const glm::vec3 tower = M4AirportTower->transform().position();
@@ -134,7 +137,7 @@ void HelicopterManager::shootRocketToAirport() {
     auto* body = rocket ? rocket->getComponent<platform::Rigidbody>() : nullptr;
     if (own && body)
         body->ignoreCollisionWith(*own);
-    turns::playSound("puskRaketi");
+    game::playSound("puskRaketi");
 }
 
 void HelicopterManager::puskTeplozashita() {
@@ -150,17 +153,17 @@ void HelicopterManager::onCollisionEnter(const platform::Collision& collision) {
     const platform::Ref<platform::SceneObject>& other = collision.gameObject;
     if (!other)
         return;
-    if (turns::contains(other->name(), "missle"))
+    if (game::contains(other->name(), "missle"))
         takeMissileHit();
-    if (turns::contains(other->name(), "Terrain"))
+    if (game::contains(other->name(), "Terrain"))
         touchGround();
 }
 
 void HelicopterManager::takeMissileHit() {
     platform::SceneObject& heli = object();
-    playEffectAt(scene(), myBigExplosion, heli.transform().position() + kAbove, kExplosionSeconds,
-                 "the helicopter's explosion");
-    turns::playSound("vzrivBig1");
+    game::playEffectAt(scene(), myBigExplosion, heli.transform().position() + kAbove, kExplosionSeconds,
+                       "the helicopter's explosion");
+    game::playSound("vzrivBig1");
     // The clip lets go and physics takes the wreck: a kinematic body would ignore the push and never
     // meet the ground, so the helicopter would neither fall nor die.
     stopAnimation(heli);

@@ -1,8 +1,9 @@
 #include "units/M4missileManager.h"
 
+#include "game/Effects.h"
+#include "game/Sound.h"
 #include "platform/Scene.h"
 #include "platform/physics/Collision.h"
-#include "turns/Crashes.h"
 #include "units/UnitHelpers.h"
 
 #include <spdlog/spdlog.h>
@@ -20,9 +21,9 @@ void M4missileManager::onCollisionEnter(const platform::Collision& collision) {
     spdlog::debug("MISSILE: hit '{}' at ({:.1f}, {:.1f}, {:.1f})",
                   collision.gameObject ? collision.gameObject->name() : std::string("?"),
                   transform().position().x, transform().position().y, transform().position().z);
-    playEffectAt(scene(), smallExplosion, transform().position(), kExplosionSeconds,
-                 "the missile's explosion");
-    turns::playSound("vzrivSmall1");
+    game::playEffectAt(scene(), smallExplosion, transform().position(), kExplosionSeconds,
+                       "the missile's explosion");
+    game::playSound("vzrivSmall1");
     scene().destroy(object());
 }
 

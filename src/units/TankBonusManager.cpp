@@ -1,10 +1,12 @@
 #include "units/TankBonusManager.h"
 
 #include "battle/Scene1Manager.h"
+#include "game/Effects.h"
+#include "game/Names.h"
+#include "game/Sound.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/physics/Collision.h"
-#include "turns/Crashes.h"
 #include "units/UnitHelpers.h"
 
 #include <glm/glm.hpp>
@@ -22,8 +24,8 @@ constexpr float kRoll = 10.0f;                // N m s about world forward
 // What destroys the tank: a bomb, a drone or a plane itself. A plane's bullet carries the plane in
 // its name ("playerPlaneBullet") but is not a plane.
 bool destroysTank(const std::string& lowerName) {
-    const bool plane = turns::contains(lowerName, "plane") && !turns::contains(lowerName, "bullet");
-    return plane || turns::contains(lowerName, "bomb") || turns::contains(lowerName, "drone");
+    const bool plane = game::contains(lowerName, "plane") && !game::contains(lowerName, "bullet");
+    return plane || game::contains(lowerName, "bomb") || game::contains(lowerName, "drone");
 }
 } // namespace
 
@@ -83,16 +85,16 @@ void TankBonusManager::shoot() {
 
 void TankBonusManager::onCollisionEnter(const platform::Collision& collision) {
     const platform::Ref<platform::SceneObject>& other = collision.gameObject;
-    if (!other || isDead || !destroysTank(turns::lowerName(*other)))
+    if (!other || isDead || !destroysTank(game::lowerName(*other)))
         return;
     isDead = true;
     platform::SceneObject& tank = object();
-    playEffectAt(scene(), myBigExplosion, tank.transform().position() + kAbove, kExplosionSeconds,
-                 "the bonus tank's explosion");
-    turns::playSound("vzrivBig1");
+    game::playEffectAt(scene(), myBigExplosion, tank.transform().position() + kAbove, kExplosionSeconds,
+                       "the bonus tank's explosion");
+    game::playSound("vzrivBig1");
     throwWreck(tank, kThrowUp, kRoll);
     burnChild(tank);
-    if (battle::Scene1Manager* m = director(scm, *this, "TankBonusManager destroyed")) {
+    if (battle::Scene1Manager* m = battle::Scene1Manager::findFor(*this, scm, "TankBonusManager destroyed")) {
         m->addPlayerMoney(kKillMoney);
         m->addPlayerScore(kKillScore);
         m->m_focusedObject = tank;

@@ -1,13 +1,14 @@
 #include "units/UnitHelpers.h"
 
 #include "battle/Scene1Manager.h"
+
+#include "game/Sound.h"
 #include "platform/Scene.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/effects/ParticleEffect.h"
 #include "platform/physics/Rigidbody.h"
-#include "turns/Crashes.h"
 #include "units/TankBulletShoot.h"
 
 #include <spdlog/spdlog.h>
@@ -18,59 +19,6 @@ namespace {
 constexpr float kFlashSeconds = 1.0f;              // the muzzle-flash light stays on this long
 constexpr glm::vec3 kFlamesUp{-90.0f, 0.0f, 0.0f}; // degrees: the small fire points up
 } // namespace
-
-platform::SceneObject* playEffectAt(platform::Scene& scene,
-                                    const platform::Ref<platform::SceneObject>& effect, const glm::vec3& at,
-                                    float lifetime, std::string_view what) {
-    if (!effect) {
-        spdlog::warn("CONTENT: no effect template for {}", what);
-        return nullptr;
-    }
-    platform::SceneObject& copy = scene.instantiate(*effect, at, effect->transform().rotation());
-    copy.setActive(true);
-    if (auto* fx = copy.getComponentInChildren<platform::ParticleEffect>())
-        fx->play();
-    if (lifetime > 0.0f)
-        scene.destroy(copy, lifetime);
-    return &copy;
-}
-
-platform::SceneObject* fireCopy(platform::Scene& scene, const platform::Ref<platform::SceneObject>& shot,
-                                const glm::vec3& at, const glm::quat& rotation, float impulse, float lifetime,
-                                std::string_view what, const glm::vec3* target) {
-    if (!shot) {
-        spdlog::warn("CONTENT: no template for {}", what);
-        return nullptr;
-    }
-    platform::SceneObject& copy = scene.instantiate(*shot, at, rotation);
-    copy.setActive(true); // a copy of a template kept switched off is switched off too
-    if (target)
-        copy.transform().lookAt(*target);
-    // Along the shot's own forward, turned once: a relative force built from the world forward
-    // would turn it a second time.
-    if (auto* body = copy.getComponent<platform::Rigidbody>())
-        body->addForce(copy.transform().forward() * impulse, platform::ForceMode::Impulse);
-    if (lifetime > 0.0f)
-        scene.destroy(copy, lifetime);
-    return &copy;
-}
-
-void fireGun(platform::Scene& scene, const platform::Ref<platform::SceneObject>& bullet,
-             const platform::Ref<platform::SceneObject>& muzzle, float impulse, float lifetime,
-             std::string_view unit) {
-    if (!muzzle) {
-        spdlog::warn("CONTENT: '{}' has no gun muzzle", unit);
-        return;
-    }
-    const platform::Transform& at = muzzle->transform();
-    if (fireCopy(scene, bullet, at.position(), at.rotation(), impulse, lifetime, unit))
-        turns::playSound("bulletShoot2");
-}
-
-void makeLive(const platform::Ref<platform::VirtualCamera>& camera) {
-    if (camera)
-        camera->moveToTopOfPrioritySubqueue();
-}
 
 void stopAnimation(platform::SceneObject& unit) {
     if (auto* animator = unit.getComponent<platform::Animator>())
@@ -113,29 +61,45 @@ void fireMainGun(platform::Component& self, const platform::Ref<platform::SceneO
     if (muzzle)
         if (auto* fx = muzzle->getComponentInChildren<platform::ParticleEffect>())
             fx->play();
-    turns::playSound("tankShoot");
+    game::playSound("tankShoot");
     self.invoke("disablePointLight", kFlashSeconds);
 }
 
-battle::Scene1Manager* director(platform::Ref<battle::Scene1Manager>& scm, const platform::Component& self,
-                                std::string_view operation) {
-    if (!scm)
-        scm = battle::Scene1Manager::find(self.scene());
-    if (battle::Scene1Manager* m = scm.get())
-        return m;
-    spdlog::warn("DIRECTOR: {}: no director in the scene", operation);
-    return nullptr;
+platform::SceneObject* fireCopy(platform::Scene& scene, const platform::Ref<platform::SceneObject>& shot,
+                                const glm::vec3& at, const glm::quat& rotation, float impulse, float lifetime,
+                                std::string_view what, const glm::vec3* target) {
+    if (!shot) {
+        spdlog::warn("CONTENT: no template for {}", what);
+        return nullptr;
+    }
+    platform::SceneObject& copy = scene.instantiate(*shot, at, rotation);
+    copy.setActive(true); // a copy of a template kept switched off is switched off too
+    if (target)
+        copy.transform().lookAt(*target);
+    // Along the shot's own forward, turned once: a relative force built from the world forward
+    // would turn it a second time.
+    if (auto* body = copy.getComponent<platform::Rigidbody>())
+        body->addForce(copy.transform().forward() * impulse, platform::ForceMode::Impulse);
+    if (lifetime > 0.0f)
+        scene.destroy(copy, lifetime);
+    return &copy;
 }
 
-void writeState(platform::Ref<battle::Scene1Manager>& scm, const platform::Component& self,
-                battle::GameStatus state, std::string_view operation) {
-    if (battle::Scene1Manager* m = director(scm, self, operation))
-        m->gameStatus = state;
+void fireGun(platform::Scene& scene, const platform::Ref<platform::SceneObject>& bullet,
+             const platform::Ref<platform::SceneObject>& muzzle, float impulse, float lifetime,
+             std::string_view unit) {
+    if (!muzzle) {
+        spdlog::warn("CONTENT: '{}' has no gun muzzle", unit);
+        return;
+    }
+    const platform::Transform& at = muzzle->transform();
+    if (fireCopy(scene, bullet, at.position(), at.rotation(), impulse, lifetime, unit))
+        game::playSound("bulletShoot2");
 }
 
 void reachAirport(platform::Ref<battle::Scene1Manager>& scm, const platform::Component& self,
                   std::string_view operation) {
-    battle::Scene1Manager* m = director(scm, self, operation);
+    battle::Scene1Manager* m = battle::Scene1Manager::findFor(self, scm, operation);
     if (!m)
         return;
     if (m->M4WaveIsRunning())

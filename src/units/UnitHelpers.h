@@ -24,12 +24,6 @@ namespace units {
 
 class TankBulletShoot;
 
-// A copy of an effect template at that point, switched on and playing its first particle effect;
-// removed after lifetime seconds (0: it stays). nullptr (logged, naming `what`) without a template.
-platform::SceneObject* playEffectAt(platform::Scene& scene,
-                                    const platform::Ref<platform::SceneObject>& effect, const glm::vec3& at,
-                                    float lifetime, std::string_view what);
-
 // A switched-on copy of a shot's template at that pose (turned to face `target` when one is given),
 // pushed along its own forward by `impulse` (N s) and removed after lifetime seconds. nullptr
 // (logged, naming `what`) without a template.
@@ -43,8 +37,11 @@ void fireGun(platform::Scene& scene, const platform::Ref<platform::SceneObject>&
              const platform::Ref<platform::SceneObject>& muzzle, float impulse, float lifetime,
              std::string_view unit);
 
-// Makes the camera live: moved to the top of its priority queue. Nothing for none.
-void makeLive(const platform::Ref<platform::VirtualCamera>& camera);
+// A mission 4 attacker has reached the airfield: state 53, but only while a wave is being fought. A
+// late unit must not write over a completion or over the reload after a wave (which would then wait
+// for its advert for ever). `operation` names the caller in the log.
+void reachAirport(platform::Ref<battle::Scene1Manager>& scm, const platform::Component& self,
+                  std::string_view operation);
 
 // The unit stops following its clips (animator and single-clip player alike).
 void stopAnimation(platform::SceneObject& unit);
@@ -63,21 +60,6 @@ TankBulletShoot* gunOn(const platform::Ref<platform::SceneObject>& muzzle, std::
 // sounds. `self` schedules its own disablePointLight.
 void fireMainGun(platform::Component& self, const platform::Ref<platform::SceneObject>& pointLight,
                  const platform::Ref<platform::SceneObject>& muzzle);
-
-// The director of `self`'s scene, looked up into scm when start has not run yet (a contact or an
-// event may come first); logs (naming the operation) when the scene has none.
-battle::Scene1Manager* director(platform::Ref<battle::Scene1Manager>& scm, const platform::Component& self,
-                                std::string_view operation);
-
-// Writes the director's state for an operation called by an animation event (logs without one).
-void writeState(platform::Ref<battle::Scene1Manager>& scm, const platform::Component& self,
-                battle::GameStatus state, std::string_view operation);
-
-// A mission 4 attacker has reached the airfield: state 53, but only while a wave is being fought. A
-// late unit must not write over a completion or over the reload after a wave (which would then wait
-// for its advert for ever). `operation` names the caller in the log.
-void reachAirport(platform::Ref<battle::Scene1Manager>& scm, const platform::Component& self,
-                  std::string_view operation);
 
 // An own reference left empty by the scene: the child of that name, if there is one.
 void fillFromChild(platform::SceneObject& unit, platform::Ref<platform::SceneObject>& field,

@@ -42,8 +42,6 @@ void registerUnitTypes() {
     registry.add<DronePropellers>();
     registry.add<M4missileManager>();
     registry.add<PlayerAirportManager>();
-    registerGroundUnitHandlers();
-    registerBuildingHandlers();
 }
 
 } // namespace units

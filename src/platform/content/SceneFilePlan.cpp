@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Scene.h"
+#include "platform/internal/SceneInternals.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <cstdint>
@@ -57,7 +58,7 @@ void SceneFilePlan::wake(Scene& scene) {
             continue;
         if (SceneObject* o = objects[i].get()) {
             o->setDontDestroyOnLoad(nodes[i].keepOnLoad);
-            scene.wake(*o);
+            SceneInternals::wake(scene, *o);
         }
     }
 }

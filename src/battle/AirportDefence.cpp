@@ -4,6 +4,8 @@
 
 #include "battle/Scene1Manager.h"
 #include "frontend/AudioManager.h"
+#include "game/SceneSteps.h"
+#include "game/Sound.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -14,8 +16,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "progression/StoredState.h"
 #include "turns/Ammunition.h"
-#include "turns/Crashes.h"
-#include "turns/TurnHelpers.h"
 #include "units/DronePropellers.h"
 #include "units/UnitHelpers.h"
 
@@ -137,7 +137,7 @@ void Scene1Manager::playerAirportBulletShoot() {
     bullet.transform().lookAt(M4TurretAim->transform().position());
     if (auto* body = bullet.getComponent<platform::Rigidbody>())
         body->addRelativeForce(glm::vec3(0, 0, units::kGunImpulse), platform::ForceMode::Impulse);
-    turns::playSound("bulletShoot");
+    game::playSound("bulletShoot");
     scene().destroy(bullet, units::kGunBulletSeconds);
 }
 
@@ -153,29 +153,29 @@ void Scene1Manager::playerAirportMissleShoot() {
     missile.transform().lookAt(M4MissileAim->transform().position());
     if (auto* body = missile.getComponent<platform::Rigidbody>())
         body->addRelativeForce(glm::vec3(0, 0, units::kMissileImpulse), platform::ForceMode::Impulse);
-    turns::playSound("puskRaketi");
-    turns::setActive(M4buttonMissileLaunch, false);
+    game::playSound("puskRaketi");
+    game::setActive(M4buttonMissileLaunch, false);
     invoke("M4ButtonMissileLaunchEnable", kM4MissileReload);
 }
 
 void Scene1Manager::M4ButtonMissileLaunchEnable() {
-    turns::setActive(M4buttonMissileLaunch, true);
+    game::setActive(M4buttonMissileLaunch, true);
 }
 
 void Scene1Manager::M4switchToMissile() {
-    turns::setActive(M4MissileAim, true);
-    turns::setActive(M4TurretAim, false);
-    turns::setActive(panelM4AirportTurretControl, false);
-    turns::setActive(panelM4AirportMissleControl, true);
-    units::makeLive(vCamM4RocketTurret);
+    game::setActive(M4MissileAim, true);
+    game::setActive(M4TurretAim, false);
+    game::setActive(panelM4AirportTurretControl, false);
+    game::setActive(panelM4AirportMissleControl, true);
+    game::makeLive(vCamM4RocketTurret);
 }
 
 void Scene1Manager::M4switchToBulletTurret() {
-    turns::setActive(M4MissileAim, false);
-    turns::setActive(M4TurretAim, true);
-    turns::setActive(panelM4AirportTurretControl, true);
-    turns::setActive(panelM4AirportMissleControl, false);
-    units::makeLive(vCamM4Turret);
+    game::setActive(M4MissileAim, false);
+    game::setActive(M4TurretAim, true);
+    game::setActive(panelM4AirportTurretControl, true);
+    game::setActive(panelM4AirportMissleControl, false);
+    game::makeLive(vCamM4Turret);
 }
 
 void Scene1Manager::killDronesWithLightning() {
@@ -184,7 +184,7 @@ void Scene1Manager::killDronesWithLightning() {
     if (auto* fx =
             M4AirportElectricity ? M4AirportElectricity->getComponent<platform::ParticleEffect>() : nullptr)
         fx->play();
-    turns::playSound("electro1");
+    game::playSound("electro1");
     for (const Ref<SceneObject>& drone : scene().findAllWithTag("enemyDrone")) {
         if (!drone)
             continue;
@@ -217,10 +217,10 @@ void Scene1Manager::M4Wave3DroneInstantiate() {
 }
 
 void Scene1Manager::M4Hammer1Enable() {
-    turns::setActive(M4Hammer1, true);
+    game::setActive(M4Hammer1, true);
 }
 void Scene1Manager::M4Hammer2Enable() {
-    turns::setActive(M4Hammer2, true);
+    game::setActive(M4Hammer2, true);
 }
 
 bool Scene1Manager::M4WaveIsRunning() const {
