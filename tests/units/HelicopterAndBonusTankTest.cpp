@@ -239,19 +239,28 @@ TEST_F(Helicopters, ATankAtTheAirfieldLosesTheWaveButNotAFinishedOne) {
     }
 }
 
+// Mission 4's last wave under way in a fresh battle scene (the wave count lives for the whole
+// process: each test leaves it as it found it).
+struct LastWave : Helicopters {
+    void SetUp() override {
+        savedWaves = frontend::AudioManager::M4WavesCompleted;
+        frontend::AudioManager::M4WavesCompleted = 2;
+        world.store().setInt(progression::kCurrentMission, 4);
+        director = testing_support::startLevel1(world);
+        ASSERT_TRUE(director);
+        director->gameStatus = battle::GameStatus::INTRO_MISSION4_WAVE3_End;
+        world.run(0.1);
+        ASSERT_EQ(director->gameStatus, battle::GameStatus::MISSION4_WAVE3_Continue);
+    }
+    void TearDown() override { frontend::AudioManager::M4WavesCompleted = savedWaves; }
+    int savedWaves = 0;
+};
+
 // The last wave, fought with the missile turret alone: each missile is aimed where a helicopter hovers,
 // the helicopter falls, and the wave ends only once helicopters 2 and 3 have both reached the ground.
-TEST_F(Helicopters, MissilesBringHelicoptersTwoAndThreeDownAndOnlyThenTheLastWaveEnds) {
+TEST_F(LastWave, MissilesBringHelicoptersTwoAndThreeDownAndOnlyThenTheLastWaveEnds) {
     using battle::GameStatus;
-    const int savedWaves = frontend::AudioManager::M4WavesCompleted;
-    frontend::AudioManager::M4WavesCompleted = 2;
-    world.store().setInt(progression::kCurrentMission, 4);
-    director = testing_support::startLevel1(world);
-    ASSERT_TRUE(director);
     Scene1Manager& m = *director;
-    m.gameStatus = GameStatus::INTRO_MISSION4_WAVE3_End;
-    world.run(0.1);
-    ASSERT_EQ(m.gameStatus, GameStatus::MISSION4_WAVE3_Continue);
     // Only the helicopters come; helicopter 3 at once rather than after two minutes.
     for (const char* op : {"M4Wave3DroneInstantiate", "M4Hammer2Enable", "M4Tank2Enable", "M4Tank3Enable",
                            "M4Tank4Enable", "M4Helicopter3Enable", "M4Helicopter4Enable"})
@@ -284,22 +293,13 @@ TEST_F(Helicopters, MissilesBringHelicoptersTwoAndThreeDownAndOnlyThenTheLastWav
     }
     EXPECT_EQ(m.M4MissilessUsed, 2);
     EXPECT_EQ(m.gameStatus, GameStatus::MISSION4_COMPLETED_Continue);
-    frontend::AudioManager::M4WavesCompleted = savedWaves;
 }
 
 // Helicopter 1's rocket is an enemy shot: reaching the tower, inside the airfield's volume, it
 // destroys the airfield. Left alone for a minute, helicopter 1 loses the last wave.
-TEST_F(Helicopters, TheFirstHelicoptersRocketLosesTheLastWaveWhenNobodyStopsIt) {
+TEST_F(LastWave, TheFirstHelicoptersRocketLosesTheLastWaveWhenNobodyStopsIt) {
     using battle::GameStatus;
-    const int savedWaves = frontend::AudioManager::M4WavesCompleted;
-    frontend::AudioManager::M4WavesCompleted = 2;
-    world.store().setInt(progression::kCurrentMission, 4);
-    director = testing_support::startLevel1(world);
-    ASSERT_TRUE(director);
     Scene1Manager& m = *director;
-    m.gameStatus = GameStatus::INTRO_MISSION4_WAVE3_End;
-    world.run(0.1);
-    ASSERT_EQ(m.gameStatus, GameStatus::MISSION4_WAVE3_Continue);
     m.cancelInvoke(); // no other attacker
     m.M4Helicopter1Enable();
     world.run(HelicopterManager::kSelfFiringDelay - 0.5);
@@ -308,7 +308,6 @@ TEST_F(Helicopters, TheFirstHelicoptersRocketLosesTheLastWaveWhenNobodyStopsIt) 
     EXPECT_NE(m.gameStatus, GameStatus::MISSION4_WAVE3_Continue) << "the rocket never reached the airfield";
     EXPECT_TRUE(world.log.contains("'M4missleHelicopter(Clone)' reached the airfield"));
     EXPECT_EQ(m.m_focusedObject, m.M4playerAirportDeathTarget);
-    frontend::AudioManager::M4WavesCompleted = savedWaves;
 }
 
 struct BonusTanks : Helicopters {
