@@ -14,10 +14,14 @@
 #include "units/M8BarrelsManager.h"
 #include "units/M8TruckManager.h"
 #include "units/PlayerAirportManager.h"
+#include "units/PropellerRotate.h"
+#include "units/RotateAntenna.h"
+#include "units/RotateCanvas.h"
 #include "units/Tank1Manager.h"
 #include "units/Tank2Manager.h"
 #include "units/TankBonusManager.h"
 #include "units/TankBulletShoot.h"
+#include "units/VertliakManager.h"
 
 namespace units {
 
@@ -42,6 +46,10 @@ void registerUnitTypes() {
     registry.add<DronePropellers>();
     registry.add<M4missileManager>();
     registry.add<PlayerAirportManager>();
+    registry.add<PropellerRotate>();
+    registry.add<RotateAntenna>();
+    registry.add<RotateCanvas>();
+    registry.add<VertliakManager>();
 }
 
 } // namespace units
