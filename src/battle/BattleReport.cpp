@@ -1,8 +1,10 @@
 #include "battle/BattleReport.h"
 
 #include "battle/Scene1Manager.h"
+#include "frontend/AudioManager.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
+#include "units/HelicopterManager.h"
 
 namespace battle {
 
@@ -14,6 +16,19 @@ nlohmann::json namesOf(const std::vector<platform::Ref<platform::SceneObject>>& 
         if (o)
             names.push_back(o->name());
     return names;
+}
+
+// Mission 4's counters and the helicopters that have come down (what ends the last wave).
+nlohmann::json mission4Of(const Scene1Manager& m) {
+    nlohmann::json down = nlohmann::json::array();
+    for (const auto& heli :
+         {m.M4enemyHelicopter1, m.M4enemyHelicopter2, m.M4enemyHelicopter3, m.M4enemyHelicopter4})
+        if (const auto* h = heli ? heli->getComponent<units::HelicopterManager>() : nullptr; h && h->isDead)
+            down.push_back(heli->name());
+    return {{"M4WavesCompleted", frontend::AudioManager::M4WavesCompleted},
+            {"M4BulletsUsedForBonus", frontend::AudioManager::M4BulletsUsedForBonus},
+            {"M4MissilessUsed", m.M4MissilessUsed},
+            {"helicoptersDown", down}};
 }
 } // namespace
 
@@ -32,6 +47,7 @@ nlohmann::json reportOf(platform::Engine& engine) {
         {"missionComleted", m->missionComleted},
         {"PlayerCharecters", namesOf(m->PlayerCharecters)},
         {"EnemyCharecters", namesOf(m->EnemyCharecters)},
+        {"mission4", mission4Of(*m)},
         {"inventory",
          {{"inventoryCurrentMission", m->inventoryCurrentMission},
           {"inventoryUnlockedMissions", m->inventoryUnlockedMissions},

@@ -11,6 +11,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/input/Input.h"
+#include "units/HelicopterManager.h"
 
 #include <spdlog/spdlog.h>
 #include <string>
@@ -28,20 +29,11 @@ constexpr float kWave2Limit = 360.0f; // clock at which wave 2 is over
 constexpr float kWave3Start = 360.0f; // clock wave 3 starts from
 constexpr float kWave3Limit = 660.0f; // clock after which wave 3 can end
 
-// A helicopter without its component (or not in the scene) cannot hold the last wave open.
+// Only a helicopter that has come down counts: one still flying, or hit and still falling, holds the
+// last wave open. A helicopter without its component (a broken scene) never counts as down.
 bool helicopterIsDown(const Ref<SceneObject>& helicopter) {
-    platform::Component* c = helicopter ? helicopter->getComponent("HelicopterManager") : nullptr;
-    const platform::FieldInfo* dead = c && c->typeInfo() ? c->typeInfo()->field("isDead") : nullptr;
-    if (!dead) {
-        static bool reported = false;
-        if (!reported)
-            spdlog::warn(
-                "DIRECTOR: a helicopter of the last wave has no HelicopterManager; it counts as down");
-        reported = true;
-        return true;
-    }
-    const platform::json v = dead->write(*c);
-    return v.is_boolean() && v.get<bool>();
+    const auto* heli = helicopter ? helicopter->getComponent<units::HelicopterManager>() : nullptr;
+    return heli && heli->isDead;
 }
 
 void intro4Wave1Begin(Scene1Manager& m) {

@@ -508,6 +508,20 @@ public:
     void crashShlakbaum(platform::Ref<platform::SceneObject> shlakbaum,
                         platform::Ref<platform::SceneObject> vinovnik);
 
+    // ---- mission 4's wave units ----
+    // Each switches on the one attacker it names (scheduled by the waves' starts); the unit's clips
+    // and components take over. Code in units/M4WaveUnits.cpp.
+    void M4Tank1Enable();
+    void M4Tank2Enable();
+    void M4Tank3Enable();
+    void M4Tank4Enable();
+    void M4Helicopter1Enable();
+    void M4Helicopter2Enable();
+    void M4Helicopter3Enable();
+    void M4Helicopter4Enable();
+    // The operations of this block, added to the director's type by reflect.
+    static void reflectM4WaveUnits(platform::TypeBuilder<Scene1Manager>& t);
+
     // ---- missions 1 to 5 ----
     // Mission 2's tip, 3 s into the search: vCamM2B1 shows the fourth barrel, then (3 s later) the
     // free camera is back.

@@ -52,7 +52,7 @@ void connectBattle() {
         };
     };
     for (const char* name : {"gameStatus", "missionTimer", "missionTime", "gameLanguage", "missionComleted",
-                             "PlayerCharecters", "EnemyCharecters"})
+                             "PlayerCharecters", "EnemyCharecters", "mission4"})
         Report::addSection(name, field(name));
     Report::addSection("inventoryFields", [](platform::Engine& e) {
         const nlohmann::json r = battle::reportOf(e);

@@ -82,11 +82,7 @@ void Hammer1Manager::setGameState_ENEMY_HAMMER1_HOD6_End() {
 }
 void Hammer1Manager::setGameState_MISSION4_DESTROY_PLAYER_AIRPORT_Begin() {
     // A jeep still driving after its wave was won (or lost) leaves the airfield alone.
-    if (!scm)
-        scm = battle::Scene1Manager::find(scene());
-    if (scm && !scm->M4WaveIsRunning())
-        return;
-    battle::Scene1Manager::writeStateFor(*this, scm, GameStatus::MISSION4_DESTROY_PLAYER_AIRPORT_Begin);
+    reachAirport(scm, *this, "setGameState_MISSION4_DESTROY_PLAYER_AIRPORT_Begin");
 }
 
 void Hammer1Manager::GunEnable() {

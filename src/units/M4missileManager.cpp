@@ -4,6 +4,7 @@
 #include "game/Sound.h"
 #include "platform/Scene.h"
 #include "platform/physics/Collision.h"
+#include "units/UnitHelpers.h"
 
 #include <spdlog/spdlog.h>
 

@@ -135,7 +135,7 @@ void Tank2Manager::setGameState_ENEMY_TANK2_HOD5_End() {
     battle::Scene1Manager::writeStateFor(*this, scm, GameStatus::ENEMY_TANK2_HOD5_End);
 }
 void Tank2Manager::setGameState_MISSION4_DESTROY_PLAYER_AIRPORT_Begin() {
-    battle::Scene1Manager::writeStateFor(*this, scm, GameStatus::MISSION4_DESTROY_PLAYER_AIRPORT_Begin);
+    reachAirport(scm, *this, "setGameState_MISSION4_DESTROY_PLAYER_AIRPORT_Begin");
 }
 
 void Tank2Manager::GunEnable() {

@@ -1,5 +1,7 @@
 #include "units/UnitHelpers.h"
 
+#include "battle/Scene1Manager.h"
+
 #include "game/Sound.h"
 #include "platform/Scene.h"
 #include "platform/animation/Animation.h"
@@ -61,6 +63,49 @@ void fireMainGun(platform::Component& self, const platform::Ref<platform::SceneO
             fx->play();
     game::playSound("tankShoot");
     self.invoke("disablePointLight", kFlashSeconds);
+}
+
+platform::SceneObject* fireCopy(platform::Scene& scene, const platform::Ref<platform::SceneObject>& shot,
+                                const glm::vec3& at, const glm::quat& rotation, float impulse, float lifetime,
+                                std::string_view what, const glm::vec3* target) {
+    if (!shot) {
+        spdlog::warn("CONTENT: no template for {}", what);
+        return nullptr;
+    }
+    platform::SceneObject& copy = scene.instantiate(*shot, at, rotation);
+    copy.setActive(true); // a copy of a template kept switched off is switched off too
+    if (target)
+        copy.transform().lookAt(*target);
+    // Along the shot's own forward, turned once: a relative force built from the world forward
+    // would turn it a second time.
+    if (auto* body = copy.getComponent<platform::Rigidbody>())
+        body->addForce(copy.transform().forward() * impulse, platform::ForceMode::Impulse);
+    if (lifetime > 0.0f)
+        scene.destroy(copy, lifetime);
+    return &copy;
+}
+
+void fireGun(platform::Scene& scene, const platform::Ref<platform::SceneObject>& bullet,
+             const platform::Ref<platform::SceneObject>& muzzle, float impulse, float lifetime,
+             std::string_view unit) {
+    if (!muzzle) {
+        spdlog::warn("CONTENT: '{}' has no gun muzzle", unit);
+        return;
+    }
+    const platform::Transform& at = muzzle->transform();
+    if (fireCopy(scene, bullet, at.position(), at.rotation(), impulse, lifetime, unit))
+        game::playSound("bulletShoot2");
+}
+
+void reachAirport(platform::Ref<battle::Scene1Manager>& scm, const platform::Component& self,
+                  std::string_view operation) {
+    battle::Scene1Manager* m = battle::Scene1Manager::findFor(self, scm, operation);
+    if (!m)
+        return;
+    if (m->M4WaveIsRunning())
+        m->gameStatus = battle::GameStatus::MISSION4_DESTROY_PLAYER_AIRPORT_Begin;
+    else
+        spdlog::debug("DIRECTOR: {} by '{}' outside a wave ignored", operation, self.name());
 }
 
 void fillFromChild(platform::SceneObject& unit, platform::Ref<platform::SceneObject>& field,

@@ -6,6 +6,7 @@
 #include "platform/Object.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string_view>
 
 namespace platform {
@@ -22,6 +23,25 @@ class Scene1Manager;
 namespace units {
 
 class TankBulletShoot;
+
+// A switched-on copy of a shot's template at that pose (turned to face `target` when one is given),
+// pushed along its own forward by `impulse` (N s) and removed after lifetime seconds. nullptr
+// (logged, naming `what`) without a template.
+platform::SceneObject* fireCopy(platform::Scene& scene, const platform::Ref<platform::SceneObject>& shot,
+                                const glm::vec3& at, const glm::quat& rotation, float impulse, float lifetime,
+                                std::string_view what, const glm::vec3* target = nullptr);
+
+// One machine-gun bullet from the muzzle's position and rotation, with "bulletShoot2"; logged (naming
+// the unit) without a muzzle or a bullet.
+void fireGun(platform::Scene& scene, const platform::Ref<platform::SceneObject>& bullet,
+             const platform::Ref<platform::SceneObject>& muzzle, float impulse, float lifetime,
+             std::string_view unit);
+
+// A mission 4 attacker has reached the airfield: state 53, but only while a wave is being fought. A
+// late unit must not write over a completion or over the reload after a wave (which would then wait
+// for its advert for ever). `operation` names the caller in the log.
+void reachAirport(platform::Ref<battle::Scene1Manager>& scm, const platform::Component& self,
+                  std::string_view operation);
 
 // The unit stops following its clips (animator and single-clip player alike).
 void stopAnimation(platform::SceneObject& unit);

@@ -7,6 +7,7 @@
 #include "units/DronePropellers.h"
 #include "units/GroundUnitTurns.h"
 #include "units/Hammer1Manager.h"
+#include "units/HelicopterManager.h"
 #include "units/M4missileManager.h"
 #include "units/M5RiverBoat.h"
 #include "units/M5barrel.h"
@@ -18,6 +19,7 @@
 #include "units/RotateCanvas.h"
 #include "units/Tank1Manager.h"
 #include "units/Tank2Manager.h"
+#include "units/TankBonusManager.h"
 #include "units/TankBulletShoot.h"
 #include "units/VertliakManager.h"
 
@@ -33,6 +35,8 @@ void registerUnitTypes() {
     registry.add<Hammer1Manager>();
     registry.add<Tank1Manager>();
     registry.add<Tank2Manager>();
+    registry.add<TankBonusManager>();
+    registry.add<HelicopterManager>();
     registry.add<M5RiverBoat>();
     registry.add<M5barrel>();
     registry.add<M8BarrelsManager>();

@@ -15,6 +15,7 @@
 #include "progression/StoredState.h"
 #include "support/Level1Battle.h"
 #include "support/TestWorld.h"
+#include "units/HelicopterManager.h"
 
 #include <gtest/gtest.h>
 
@@ -433,34 +434,11 @@ TEST_F(Missions, TheTipShowsTheFourthBarrelThenTheFreeCamera) {
 // ---- mission 4: waves on the clock
 // ----------------------------------------------------------------------------
 
-// Stands in for the helicopters' component while the game has none: all the wave reads is isDead.
-struct HelicopterStandIn : platform::Component {
-    static constexpr const char* typeName = "HelicopterManager";
-    static void reflect(platform::TypeBuilder<HelicopterStandIn>& t) {
-        t.field("isDead", &HelicopterStandIn::isDead);
-    }
-    bool isDead = false; // the helicopter has crashed
-};
-struct NoRefs : platform::RefResolver {
-    bool resolveObject(const platform::json&, Ref<SceneObject>&, std::string&) const override {
-        return false;
-    }
-    bool resolveComponent(const platform::json&, const platform::TypeInfo*, std::string_view,
-                          Ref<platform::Component>&, std::string&) const override {
-        return false;
-    }
-};
-// Makes a helicopter report dead or alive through its HelicopterManager, whichever type that is.
+// Makes a helicopter report dead or alive, as its landing would.
 void setHelicopterDead(SceneObject& helicopter, bool dead) {
-    auto& registry = platform::Registry::instance();
-    const platform::TypeInfo* type = registry.find("HelicopterManager");
-    if (!type)
-        type = &registry.add<HelicopterStandIn>();
-    platform::Component* c = helicopter.getComponent("HelicopterManager");
-    if (!c)
-        c = &helicopter.addComponent(type->create());
-    std::string error;
-    EXPECT_TRUE(type->field("isDead")->read(*c, platform::json(dead), NoRefs{}, error)) << error;
+    auto* heli = helicopter.getComponent<units::HelicopterManager>();
+    ASSERT_NE(heli, nullptr) << helicopter.name() << " has no HelicopterManager";
+    heli->isDead = dead;
 }
 
 TEST_F(Missions, WaveOneEndsAtClock120AfterSixtySecondsAndTheReloadStartsWaveTwo) {
