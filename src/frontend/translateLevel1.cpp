@@ -180,6 +180,8 @@ constexpr LabelText kEnglish[] = {
     {"panelM4AirportTurretControl_Tesla", "Tesla"},
     {"panelM4AirportMissleControl_Launch", "Launch"},
     {"panelM4AirportMissleControl_Tesla", "Tesla"},
+    {"panelSaveFailed_header", "Progress cannot be saved"},
+    {"panelSaveFailed_Close", "Close"},
 };
 // clang-format on
 
