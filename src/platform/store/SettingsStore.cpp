@@ -175,7 +175,8 @@ bool copyAside(const fs::path& dbPath, fs::path& copiedTo, std::string& why) {
     std::error_code ec;
     for (const char* suffix : {"", "-wal"}) {
         const fs::path from = dbPath.string() + suffix;
-        if (*suffix != '\0' && !fs::exists(fs::symlink_status(from, ec)))
+        // Opening the store made an empty -wal if there was none: nothing to keep.
+        if (*suffix != '\0' && (!fs::exists(fs::symlink_status(from, ec)) || fs::file_size(from, ec) == 0))
             continue;
         const fs::path to = copiedTo.string() + suffix;
         if (!fs::copy_file(from, to, fs::copy_options::none, ec)) {
