@@ -41,6 +41,19 @@ std::unique_ptr<SettingsStore> openStore(const fs::path& dir) {
     return SettingsStore::open(dir, result, message);
 }
 
+// A store in dir holding just these values.
+void seedStore(const fs::path& dir, const SettingsStore::Snapshot& values) {
+    auto store = openStore(dir);
+    ASSERT_TRUE(store);
+    for (const auto& [key, value] : values) {
+        if (const int* i = std::get_if<int>(&value))
+            store->setInt(key, *i);
+        else
+            store->setString(key, std::get<std::string>(value));
+    }
+    ASSERT_TRUE(store->save());
+}
+
 void rawSql(const fs::path& db, const char* sql) {
     sqlite3* conn = nullptr;
     ASSERT_EQ(sqlite3_open(db.c_str(), &conn), SQLITE_OK);
@@ -150,13 +163,7 @@ TEST(StoreRunTest, AFullDiskRunPlaysOnSaysSoAndExitsFour) {
 TEST(StoreRunTest, ANewerStoreIsRefusedWithExitFiveAndLeftByteForByte) {
     TempDir dir;
     const fs::path data = dir.path() / "data";
-    {
-        auto store = openStore(data);
-        ASSERT_TRUE(store);
-        store->setInt("currentMission", 7);
-        store->setInt("playerMoney", 900);
-        ASSERT_TRUE(store->save());
-    }
+    seedStore(data, {{"currentMission", 7}, {"playerMoney", 900}});
     rawSql(data / "settings.db", "PRAGMA user_version = 2");
     const std::string before = readFile(data / "settings.db");
     for (int start = 0; start < 2; ++start) {
@@ -177,15 +184,10 @@ TEST(StoreRunTest, ANewerStoreIsRefusedWithExitFiveAndLeftByteForByte) {
 TEST(StoreRunTest, AnUnreadableRowFallsBackToItsFreshValueAndTheOtherKeysStay) {
     TempDir dir;
     const fs::path data = dir.path() / "data";
-    {
-        auto store = openStore(data);
-        ASSERT_TRUE(store);
-        store->setInt("currentMission", 6);
-        store->setInt("playerMoney", 250);
-        store->setString("playerRank", "Captain");
-        store->setInt("unlockedMissions", 6);
-        ASSERT_TRUE(store->save());
-    }
+    seedStore(data, {{"currentMission", 6},
+                     {"playerMoney", 250},
+                     {"playerRank", std::string("Captain")},
+                     {"unlockedMissions", 6}});
     rawSql(data / "settings.db", "UPDATE prefs SET ival = NULL, sval = 'six' WHERE key = 'currentMission'");
     const fs::path report = dir.path() / "r.json";
     const Outcome run = runSkyturn({"--headless", "--scene", "Intro", "--frames", "5", "--lang", "en",
