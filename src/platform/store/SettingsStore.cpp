@@ -448,8 +448,9 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& dataDir, Open
             spdlog::warn("STORE: the row for key '{}' is unreadable ({}); the key is dropped", row.key,
                          row.why);
             store->dropped_.push_back(row.key);
-            // Rows still in the file go at the next save (by key; a row whose key is not text stays).
-            if (!found.removed)
+            // Rows the open could not remove go at the next save, once a copy of them exists (by key;
+            // a row whose key is not text stays).
+            if (!found.removed && !found.copiedTo.empty())
                 store->markDirty(row.key);
         }
     }
