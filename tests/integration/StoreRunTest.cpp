@@ -158,6 +158,52 @@ TEST(StoreRunTest, AFullDiskRunPlaysOnSaysSoAndExitsFour) {
     EXPECT_EQ(n["store"]["saving"], "ok");
 }
 
+// The same for a store file the player may not write (run as an unprivileged user: root writes any
+// file): the run plays on, says why, and exits 4 with the file as it was.
+TEST(StoreRunTest, AReadOnlyStoreFileRunPlaysOnSaysSoAndExitsFour) {
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the game as another user, for whom the file is read-only";
+    TempDir dir;
+    const fs::path data = dir.path() / "data";
+    seedStore(data,
+              {{"currentMission", 1}, {"playerMoney", 100}, {"lastDatePlayed", std::string("2026-01-01")}});
+    const fs::path db = data / "settings.db";
+    const std::string before = readFile(db);
+    for (const fs::path& p : {dir.path(), data, data / "settings.lock", db})
+        ASSERT_EQ(::chown(p.c_str(), kNobody, kNobody), 0) << p;
+    fs::permissions(db, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    const fs::path report = dir.path() / "r.json", err = dir.path() / "err.txt";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            _exit(100);
+        ::execl(SKYTURN_BINARY, SKYTURN_BINARY, "--headless", "--lang", "ru", "--mission", "2", "--seconds",
+                "1", "--today", "2026-03-01", "--data-dir", data.c_str(), "--report", report.c_str(),
+                static_cast<char*>(nullptr));
+        _exit(101);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string said = readFile(err);
+    EXPECT_EQ(WEXITSTATUS(status), 4) << said;
+    EXPECT_NE(said.find("skyturn: progress could not be saved to " + db.string() +
+                        " (attempt to write a readonly database); 2 change(s) lost"),
+              std::string::npos)
+        << said;
+    const json r = readReport(report);
+    EXPECT_EQ(r["store"]["saving"], "failing");
+    EXPECT_EQ(r["unsaved"], (json{{"currentMission", 2}, {"lastDatePlayed", "2026-03-01"}}));
+    EXPECT_EQ(r["labels"].value("panelSaveFailed_reason", "").rfind("Файл сохранения защищён от записи.", 0),
+              0u)
+        << r["labels"].dump();
+    EXPECT_TRUE(readFile(db) == before);
+}
+
 // A store written by a newer version: the game does not start, says which file and which versions,
 // exits 5 and leaves the file as it was, however often it is started.
 TEST(StoreRunTest, ANewerStoreIsRefusedWithExitFiveAndLeftByteForByte) {
