@@ -189,6 +189,8 @@ TEST(StoreRunTest, AReadOnlyStoreFileRunPlaysOnSaysSoAndExitsFour) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 100 || WEXITSTATUS(status) == 101)
+        GTEST_SKIP() << "the unprivileged user cannot run " << SKYTURN_BINARY << " here";
     const std::string said = readFile(err);
     EXPECT_EQ(WEXITSTATUS(status), 4) << said;
     EXPECT_NE(said.find("skyturn: progress could not be saved to " + db.string() +
