@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
 #include "platform/content/ContentLoader.h"
+#include "platform/internal/SceneInternals.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -176,7 +177,7 @@ void BM_PlanBuildWake(benchmark::State& state) {
         plan->wake(engine->scene());
         objects = engine->scene().objectCount();
         state.PauseTiming();
-        engine->scene().clearAll();
+        platform::SceneInternals::clearAll(engine->scene());
         state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(objects);

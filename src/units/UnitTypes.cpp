@@ -32,8 +32,6 @@ void registerUnitTypes() {
     registry.add<M8TruckManager>();
     registry.add<CrashBuilding>();
     registry.add<CrashShlackbaum>();
-    registerGroundUnitHandlers();
-    registerBuildingHandlers();
 }
 
 } // namespace units

@@ -3,6 +3,7 @@
 
 #include "platform/content/ContentLoader.h"
 #include "platform/content/SceneFilePlan.h"
+#include "platform/internal/SceneInternals.h"
 #include "support/TestWorld.h"
 
 #include <algorithm>
@@ -209,7 +210,7 @@ TEST_F(ContentLoaderTest, GoodSceneBuildsHierarchyFieldsAndReferences) {
     // A prefab as a value is its dormant template in the asset scene.
     ASSERT_TRUE(p->bombTemplate);
     EXPECT_EQ(&p->bombTemplate->scene(), &w.engine->assets());
-    EXPECT_TRUE(Scene::isDormant(*p->bombTemplate));
+    EXPECT_TRUE(platform::SceneInternals::isDormant(*p->bombTemplate));
     EXPECT_EQ(p->bombTemplate->getComponent<Probe>()->target.get(), &child(*p->bombTemplate, "Fuse"));
 }
 
@@ -273,7 +274,7 @@ TEST_F(ContentLoaderTest, PrefabTemplateIsBuiltOnceAndNeverWakes) {
     Ref<SceneObject> b = w.engine->content().prefab("Bomb", errors);
     ASSERT_TRUE(a) << joined(errors);
     EXPECT_EQ(a, b);
-    EXPECT_TRUE(Scene::isDormant(*a));
+    EXPECT_TRUE(platform::SceneInternals::isDormant(*a));
     EXPECT_TRUE(awakeJournal.empty());
     const std::size_t assetCount = w.engine->assets().objectCount();
     w.engine->content().prefab("Bomb", errors);
