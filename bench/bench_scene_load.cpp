@@ -1,6 +1,7 @@
 // Loading a scene the size of Level1: ~1500 objects in five included files, a few components each,
 // references between them and a hundred prefab placements with overrides.
-// Budget: loading Level1 well under 150 ms.
+// An engine micro-benchmark of the loader: the loading budgets are measured on Level1 itself by
+// bench_game.
 
 #include "game/GameTypes.h"
 #include "platform/Engine.h"

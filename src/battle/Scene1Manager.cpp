@@ -154,21 +154,34 @@ void Scene1Manager::warnMissingHandler(GameStatus state) {
 
 // ---- mission clock ------------------------------------------------------------------------------------
 
-std::string Scene1Manager::missionTimeText(float seconds) {
-    // A time span of whole milliseconds, rounded half away from zero; beyond a few thousand years
-    // (or not a number) the clock shows zero rather than overflow.
+namespace {
+// Whole seconds of a time span, its milliseconds rounded half away from zero; beyond a few thousand
+// years (or not a number) the clock shows zero rather than overflow.
+long long missionClockSeconds(float seconds) {
     const double s = static_cast<double>(seconds);
     if (!std::isfinite(s) || std::fabs(s) > 1e11)
-        return "00:00:00";
+        return 0;
     const long long ms = static_cast<long long>(s * 1000.0 + (s >= 0 ? 0.5 : -0.5));
-    const long long totalSeconds = ms / 1000;
+    return ms / 1000;
+}
+} // namespace
+
+std::string Scene1Manager::missionTimeText(float seconds) {
+    const long long totalSeconds = missionClockSeconds(seconds);
     return twoDigits(totalSeconds / 3600 % 24) + ":" + twoDigits(totalSeconds / 60 % 60) + ":" +
            twoDigits(totalSeconds % 60);
 }
 
 void Scene1Manager::tickMissionClock() {
     missionTimer += platform::Time::kFixedDeltaTime;
-    textMissionTime->text = missionTimeText(missionTimer);
+    // The label changes once a second: it is written again only then, or when something else has
+    // written it since.
+    const long long shown = missionClockSeconds(missionTimer);
+    if (shown == clockShownSeconds_ && textMissionTime->text == clockShownText_)
+        return;
+    clockShownSeconds_ = shown;
+    clockShownText_ = missionTimeText(missionTimer);
+    textMissionTime->text = clockShownText_;
 }
 
 // ---- state writers ------------------------------------------------------------------------------------

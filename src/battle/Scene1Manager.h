@@ -649,7 +649,9 @@ private:
     void holdFlowUnderShop();    // keeps a state written while the shop is open for its exit
     int loggedStatus_ = -1;      // the state last written to the debug log
     std::bitset<static_cast<std::size_t>(kGameStatusCount)> warnedNoHandler_; // states already warned about
-    bool warnedOrbit_ = false; // the orbit's missing pivot was logged
+    bool warnedOrbit_ = false;         // the orbit's missing pivot was logged
+    long long clockShownSeconds_ = -1; // whole seconds textMissionTime was last given
+    std::string clockShownText_;       // and the text it was given
     const DispatchTable* dispatch_ = &DispatchTable::game();
 };
 

@@ -17,4 +17,11 @@ bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
+bool nameHas(const platform::SceneObject& o, std::string_view lowerPart) {
+    const std::string& name = o.name();
+    return std::search(name.begin(), name.end(), lowerPart.begin(), lowerPart.end(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           }) != name.end();
+}
+
 } // namespace game

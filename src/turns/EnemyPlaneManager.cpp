@@ -9,13 +9,17 @@
 #include "platform/physics/Physics.h"
 #include "turns/Crashes.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 using battle::GameStatus;
 
 namespace turns {
 
 namespace {
 constexpr int kRotorMission = 9; // the only mission whose helicopters spin their rotors here
-}
+} // namespace
 
 void EnemyPlaneManager::reflect(platform::TypeBuilder<EnemyPlaneManager>& t) {
     t.field("planeIsCrashed", &EnemyPlaneManager::planeIsCrashed);
@@ -50,9 +54,9 @@ void EnemyPlaneManager::fixedUpdate() {
 
 void EnemyPlaneManager::spinPropellers(float dt) {
     const float degrees = kPropellerDegreesPerSecond * dt;
-    if (!game::contains(game::lowerName(object()), "heli")) {
+    if (!game::nameHas(object(), "heli")) {
         if (propeller)
-            propeller->transform().rotate({0.0f, 0.0f, degrees});
+            propeller->transform().rotate({0.0f, degrees, 0.0f}); // blades across its up axis
         return;
     }
     if (!scm || scm->inventoryCurrentMission != kRotorMission)

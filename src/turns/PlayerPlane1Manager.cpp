@@ -37,10 +37,27 @@ void PlayerPlane1Manager::start() {
     isCollisionTrigger_Ground = false;
     isFire_SmallActivated = false;
     hasCoordinatesEnemyBase = false;
+    if (platform::Transform* propeller = transform().find("propeller"))
+        propellerSpin_ = propeller->object().getComponent("PropellerRotate");
 }
 
 void PlayerPlane1Manager::fixedUpdate() {
+    holdPropeller();
     isFire_SmallActivated = lightFireWhenSettled(object(), isCollisionTrigger_Ground, isFire_SmallActivated);
+}
+
+// The propeller spins on its own; it stands still while this plane is the one frozen in mid-air, and
+// for good once the plane is hit or has lost it.
+void PlayerPlane1Manager::holdPropeller() {
+    if (!propellerSpin_)
+        return;
+    if (planeIsCrashed || isHitedByRocket || !propellerSpin_->transform().isChildOf(transform())) {
+        propellerSpin_->setEnabled(false);
+        propellerSpin_ = nullptr;
+        return;
+    }
+    const bool frozen = scm && scm->playerPlaneIsPaused && scm->activePlayerPlane.get() == &object();
+    propellerSpin_->setEnabled(!frozen);
 }
 
 void PlayerPlane1Manager::onCollisionEnter(const platform::Collision& collision) {

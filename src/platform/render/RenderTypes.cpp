@@ -25,7 +25,7 @@ template <class Library> ContentCheck nameCheck(const char* what, bool emptyAllo
                 return emptyAllowed;
             }
             std::vector<std::string> problems;
-            if (Library::of(contentDir).load(name, problems))
+            if (Library::of(contentDir).check(name, problems))
                 return true;
             error = fmt::format("unknown {} '{}'", what, name);
             for (const std::string& p : problems)
