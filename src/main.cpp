@@ -100,11 +100,12 @@ int run(int argc, char** argv) {
             exitCode = host::GameSetup::kBadInput;
     }
 
+    // Both can be true: a bad input script in a run whose progress could not be saved either.
     const int code = game.finish(stats, exitCode);
     if (!stats.error.empty())
-        return complain(stats.error, code);
+        complain(stats.error, code);
     if (!game.error().empty())
-        return complain(game.error(), code);
+        complain(game.error(), code);
     return code;
 }
 

@@ -260,8 +260,13 @@ void Scene1Manager::RequestInterstitialGoogle() {
 // ---- the first two states ------------------------------------------------------------------------------
 
 void Scene1Manager::onSceneStarted() {
-    // A stored mission of 0 means the game was never started: play mission 1.
-    if (inventoryCurrentMission == 0) {
+    // A stored mission of 0 means the game was never started: play mission 1. Any other number outside
+    // 1 to 10 (a damaged or hand-edited store) has no intro and would leave the battle waiting for
+    // good, so it is mended the same way, with a warning.
+    if (inventoryCurrentMission < 1 || inventoryCurrentMission > progression::kMissionCount) {
+        if (inventoryCurrentMission != 0)
+            spdlog::warn("DIRECTOR: the stored \"{}\" is {}, not a mission from 1 to {}; playing mission 1",
+                         progression::kCurrentMission, inventoryCurrentMission, progression::kMissionCount);
         inventoryCurrentMission = 1;
         if (platform::SettingsStore* store = engine().store()) {
             store->setInt(progression::kCurrentMission, 1);

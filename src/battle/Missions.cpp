@@ -179,17 +179,20 @@ void completionEnd(Scene1Manager& m, const Completion& c) {
     }
     m.missionRewardPaid = true;
     const int n = c.mission;
-    m.addPlayerScore(kCompletionScore);
-    m.addPlayerMoney(kCompletionMoney);
-    if (m.missionBonusEarned)
-        m.addPlayerScore(kBonusScore);
-    // The stored progress (bonus flag, next mission, unlocked missions) has one writer; the
-    // director's mirror follows it.
+    const auto payReward = [&m] {
+        m.addPlayerScore(kCompletionScore);
+        m.addPlayerMoney(kCompletionMoney);
+        if (m.missionBonusEarned)
+            m.addPlayerScore(kBonusScore);
+    };
+    // The reward and the stored progress (bonus flag, next mission, unlocked missions) are stored
+    // together by one writer; the director's mirror follows it.
     if (platform::SettingsStore* store = m.engine().store()) {
-        progression::completeMission(*store, n, m.missionBonusEarned);
+        progression::completeMission(*store, n, m.missionBonusEarned, payReward);
         m.inventoryCurrentMission = store->getInt(progression::kCurrentMission);
         m.inventoryUnlockedMissions = store->getInt(progression::kUnlockedMissions);
     } else {
+        payReward();
         spdlog::error("DIRECTOR: mission {} completed with no settings store; the progress is not kept", n);
         m.inventoryCurrentMission = n + 1;
         m.inventoryUnlockedMissions = std::max(m.inventoryUnlockedMissions, n + 1);

@@ -7,6 +7,7 @@
 #include "frontend/LoaderCallback.h"
 #include "frontend/LoadingProgressBar.h"
 #include "frontend/PreludeManager.h"
+#include "frontend/SaveFailurePanel.h"
 #include "frontend/myIntroManager.h"
 #include "frontend/translateIntro.h"
 #include "frontend/translateLevel1.h"
@@ -22,6 +23,7 @@ void registerFrontendTypes() {
     registry.add<LoaderCallback>();
     registry.add<LoadingProgressBar>();
     registry.add<PreludeManager>();
+    registry.add<SaveFailurePanel>();
     registry.add<myIntroManager>();
     registry.add<translateIntro>();
     registry.add<translateLevel1>();

@@ -57,6 +57,8 @@ std::vector<LabelEntry> buildTable() {
         {"buttonSettings_text", "Settings"},
         {"buttonExit_text", "Exit"},
         {"panelRewards_button_back", "Back"},
+        {"panelSaveFailed_header", "Progress cannot be saved"},
+        {"panelSaveFailed_Close", "Close"},
     };
     for (int n = 1; n <= progression::kMissionCount; ++n) {
         const std::string mission = fmt::format("Mission #{}", n);

@@ -182,6 +182,8 @@ constexpr LabelText kEnglish[] = {
     {"panelM4AirportMissleControl_Tesla", "Tesla"},
     {"panelM4AirportTurretControl_Missiles", "Missiles"},
     {"panelM4AirportMissleControl_Gun", "Machine gun"},
+    {"panelSaveFailed_header", "Progress cannot be saved"},
+    {"panelSaveFailed_Close", "Close"},
 };
 // clang-format on
 

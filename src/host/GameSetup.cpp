@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/store/SettingsStore.h"
+#include "progression/StoredState.h"
 #include "services/AdSimulator.h"
 #include "services/LocalNotifications.h"
 #include "services/MobileNotification.h"
@@ -140,13 +141,20 @@ int GameSetup::start(const Options& options, const Prepare& prepare) {
         error_ = message;
         return kDataDirLocked;
     }
+    if (opened == platform::SettingsStore::OpenResult::NewerVersion) {
+        error_ = message;
+        return kNewerStore;
+    }
     if (!store) {
         error_ = message;
         return kBadInput;
     }
+    // Keys whose rows were unreadable start again from their fresh values; every other key stays.
+    progression::restoreFreshValues(*store, store->droppedKeys(), engine_->device().now(),
+                                    progression::isRussianOrBelarusian(engine_->device().systemLanguage()));
     if (options.mission) {
         // The battle reads the mission to play from the store when it starts.
-        store->setInt("currentMission", *options.mission);
+        store->setInt(progression::kCurrentMission, *options.mission);
         store->save();
     }
     if (options.reminders) {
@@ -170,8 +178,15 @@ int GameSetup::start(const Options& options, const Prepare& prepare) {
 }
 
 int GameSetup::finish(const RunStats& stats, int exitCode) {
-    if (platform::SettingsStore* store = engine_->store(); store && !store->save() && exitCode == 0)
-        exitCode = 1; // the store has logged why; progress that is not saved is a failed run
+    if (platform::SettingsStore* store = engine_->store(); store && !store->save()) {
+        const std::vector<std::string> lost = store->unsavedKeys();
+        error_ = fmt::format("progress could not be saved to {} ({}); {} change(s) lost: {}",
+                             store->databasePath().string(), store->saveStatus().detail, lost.size(),
+                             fmt::join(lost, ", "));
+        spdlog::error("HOST: {}", error_);
+        if (exitCode == 0)
+            exitCode = kSaveFailed;
+    }
     if (options_.reportFile.empty())
         return exitCode;
     RunSummary run;
@@ -183,8 +198,11 @@ int GameSetup::finish(const RunStats& stats, int exitCode) {
     run.errors = logCounter_->errors();
     run.pendingInput = stats.pendingInput;
     run.listObjects = options_.reportObjects;
-    if (!Report::write(options_.reportFile, Report::build(*engine_, run), error_))
+    std::string reportError;
+    if (!Report::write(options_.reportFile, Report::build(*engine_, run), reportError)) {
+        error_ = error_.empty() ? reportError : error_ + "; " + reportError;
         return kBadInput;
+    }
     return exitCode;
 }
 

@@ -20,9 +20,12 @@ namespace host {
 
 class GameSetup {
 public:
-    // Exit codes of a start that did not get as far as running.
+    // Exit codes of a start that did not get as far as running, and of a run that could not keep
+    // the player's progress.
     static constexpr int kBadInput = 2;      // a bad flag, file or scene
     static constexpr int kDataDirLocked = 3; // another copy of the game runs on the same data folder
+    static constexpr int kSaveFailed = 4;    // the game ran, but changes could not be saved by its end
+    static constexpr int kNewerStore = 5;    // the store was written by a newer version; left untouched
 
     GameSetup();
     ~GameSetup();
@@ -33,7 +36,8 @@ public:
     // Called with the new engine before the first scene loads (the desktop installs its sound).
     using Prepare = std::function<void(platform::Engine&)>;
     int start(const Options& options, const Prepare& prepare = {});
-    // Saves the store and writes the report (when asked for); returns the exit code to leave with.
+    // Saves the store (a last try for changes that failed to save before) and writes the report (when
+    // asked for); returns the exit code to leave with, error() saying what was not saved.
     int finish(const RunStats& stats, int exitCode);
 
     const std::string& error() const { return error_; }

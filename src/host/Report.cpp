@@ -20,9 +20,9 @@ namespace host {
 namespace {
 
 constexpr const char* kBuiltInFields[] = {
-    "scene",       "scenesVisited", "frames",   "physicsSteps", "gameTime", "timeScale",
-    "wallSeconds", "seed",          "exitCode", "inventory",    "log",      "liveCamera",
-    "uiPanels",    "labels",        "mixers",   "pendingInput", "objects"};
+    "scene",    "scenesVisited", "frames",    "physicsSteps", "gameTime", "timeScale", "wallSeconds",
+    "seed",     "exitCode",      "inventory", "unsaved",      "store",    "log",       "liveCamera",
+    "uiPanels", "labels",        "mixers",    "pendingInput", "objects"};
 
 bool isBuiltIn(std::string_view name) {
     return std::any_of(std::begin(kBuiltInFields), std::end(kBuiltInFields),
@@ -89,6 +89,31 @@ nlohmann::json mixerValues(platform::Engine& engine) {
     return mixers;
 }
 
+nlohmann::json valueJson(const platform::SettingsStore::Value& value) {
+    return std::visit([](const auto& v) { return nlohmann::json(v); }, value);
+}
+
+// What the file holds, and apart from it what the game holds that the file does not (a key the game
+// deleted is null there).
+void storeSections(const platform::SettingsStore* store, nlohmann::json& stored, nlohmann::json& unsaved,
+                   nlohmann::json& state) {
+    stored = nlohmann::json::object();
+    unsaved = nlohmann::json::object();
+    if (store == nullptr)
+        return;
+    for (const auto& [key, value] : store->stored())
+        stored[key] = valueJson(value);
+    const platform::SettingsStore::Snapshot live = store->snapshot();
+    for (const std::string& key : store->unsavedKeys()) {
+        const auto it = live.find(key);
+        unsaved[key] = it == live.end() ? nlohmann::json() : valueJson(it->second);
+    }
+    const platform::SettingsStore::SaveStatus& status = store->saveStatus();
+    state = {{"saving", store->saveFailing() ? "failing" : "ok"},
+             {"failedSaves", status.failedSaves},
+             {"problem", status.detail}};
+}
+
 nlohmann::json activeObjects(platform::Engine& engine) {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& o : engine.scene().objects()) {
@@ -125,10 +150,8 @@ void Report::removeSection(std::string_view name) {
 
 nlohmann::json Report::build(platform::Engine& engine, const RunSummary& run) {
     const platform::Time& time = engine.time();
-    nlohmann::json inventory = nlohmann::json::object();
-    if (platform::SettingsStore* store = engine.store())
-        for (const auto& [key, value] : store->snapshot())
-            std::visit([&, &key = key](const auto& v) { inventory[key] = v; }, value);
+    nlohmann::json inventory, unsaved, storeState;
+    storeSections(engine.store(), inventory, unsaved, storeState);
 
     nlohmann::json report = {
         {"scene", engine.activeSceneName()},
@@ -141,6 +164,8 @@ nlohmann::json Report::build(platform::Engine& engine, const RunSummary& run) {
         {"seed", run.seed},
         {"exitCode", run.exitCode},
         {"inventory", std::move(inventory)},
+        {"unsaved", std::move(unsaved)},
+        {"store", std::move(storeState)},
         {"log", {{"warnings", run.warnings}, {"errors", run.errors}}},
         {"liveCamera", engine.cameras().liveCameraName()},
         {"uiPanels", activePanels(engine)},

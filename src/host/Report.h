@@ -1,7 +1,8 @@
 #pragma once
-// The JSON report a run writes at exit (--report): what ran, how long it took, what is stored and how
-// many warnings and errors were logged. Game code adds its own sections (game status, mission timer,
-// live camera...) through addSection, so the host never needs to know them.
+// The JSON report a run writes at exit (--report): what ran, how long it took, what is stored (and,
+// apart, what could not be saved) and how many warnings and errors were logged. Game code adds its own
+// sections (game status, mission timer, live camera...) through addSection, so the host never needs to know
+// them.
 
 #include <cstddef>
 #include <cstdint>

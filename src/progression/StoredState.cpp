@@ -17,47 +17,76 @@ std::string_view missionRewardKey(int mission) {
     return kMissionRewardKeys[static_cast<std::size_t>(mission - 1)];
 }
 
+namespace {
+
+void writeFresh(platform::SettingsStore& store, const StoredKey& k, const platform::LocalDateTime& today,
+                bool russianOrBelarusian) {
+    switch (k.fresh) {
+    case FreshValue::Integer:
+        store.setInt(k.key, k.freshInteger);
+        break;
+    case FreshValue::Today:
+        store.setString(k.key, dateText(today));
+        break;
+    case FreshValue::RankTitle:
+        // English first, then the Russian title over it on a Russian or Belarusian device.
+        store.setString(k.key, kFreshRankEnglish);
+        if (russianOrBelarusian)
+            store.setString(k.key, kFreshRankRussian);
+        break;
+    case FreshValue::NotWritten:
+        break;
+    }
+}
+
+} // namespace
+
 void writeFreshGame(platform::SettingsStore& store, const platform::LocalDateTime& today,
                     bool russianOrBelarusian) {
-    for (const StoredKey& k : kStoredKeys) {
-        switch (k.fresh) {
-        case FreshValue::Integer:
-            store.setInt(k.key, k.freshInteger);
-            break;
-        case FreshValue::Today:
-            store.setString(k.key, dateText(today));
-            break;
-        case FreshValue::RankTitle:
-            // English first, then the Russian title over it on a Russian or Belarusian device.
-            store.setString(k.key, kFreshRankEnglish);
-            if (russianOrBelarusian)
-                store.setString(k.key, kFreshRankRussian);
-            break;
-        case FreshValue::NotWritten:
-            break;
+    for (const StoredKey& k : kStoredKeys)
+        writeFresh(store, k, today, russianOrBelarusian);
+    store.save();
+}
+
+void restoreFreshValues(platform::SettingsStore& store, std::span<const std::string> keys,
+                        const platform::LocalDateTime& today, bool russianOrBelarusian) {
+    if (keys.empty())
+        return;
+    for (const std::string& key : keys) {
+        const auto* k = std::find_if(kStoredKeys.begin(), kStoredKeys.end(),
+                                     [&](const StoredKey& row) { return row.key == key; });
+        if (k == kStoredKeys.end() || k->fresh == FreshValue::NotWritten) {
+            spdlog::warn("PROGRESSION: the stored '{}' was unreadable and stays absent", key);
+            continue;
         }
+        writeFresh(store, *k, today, russianOrBelarusian);
+        spdlog::warn("PROGRESSION: the stored '{}' was unreadable; it starts again from its fresh value",
+                     key);
     }
     store.save();
 }
 
-void completeMission(platform::SettingsStore& store, int mission, bool bonusEarned) {
+bool completeMission(platform::SettingsStore& store, int mission, bool bonusEarned,
+                     const std::function<void()>& payReward) {
+    if (mission < 1 || mission > kMissionCount) {
+        spdlog::warn("PROGRESSION: mission {} cannot be completed", mission);
+        return false;
+    }
+    platform::SettingsStore::Batch batch(store);
+    if (payReward)
+        payReward();
     if (mission == kMissionCount) {
         // The last mission's bonus is always granted; "currentMission" already holds 10 since
         // mission 9 was completed, and there is nothing further to unlock.
         store.setInt(kMissionRewardKeys.back(), 1);
-        store.save();
-        return;
-    }
-    if (mission < 1 || mission > kMissionCount) {
-        spdlog::warn("PROGRESSION: mission {} cannot be completed", mission);
-        return;
+        return batch.commit();
     }
     if (bonusEarned)
         store.setInt(missionRewardKey(mission), 1);
     store.setInt(kCurrentMission, mission + 1);
     if (store.getInt(kUnlockedMissions) < mission + 1)
         store.setInt(kUnlockedMissions, mission + 1);
-    store.save();
+    return batch.commit();
 }
 
 std::string dateText(const platform::LocalDateTime& date) {

@@ -6,7 +6,9 @@
 #include "platform/Device.h"
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -91,11 +93,20 @@ inline constexpr std::array<StoredKey, 22> kStoredKeys{{
 void writeFreshGame(platform::SettingsStore& store, const platform::LocalDateTime& today,
                     bool russianOrBelarusian);
 
-// Mission progress after mission n's completion step, saved once at the end. For n = 1..9: the
-// reward key goes to 1 when the bonus was earned (an earned 1 is never taken back), "currentMission"
-// becomes n + 1 (also on a replay), "unlockedMissions" rises to n + 1 if it was lower. For n = 10:
-// "mission10Reward" = 1 and nothing else. Any other n logs and changes nothing.
-void completeMission(platform::SettingsStore& store, int mission, bool bonusEarned);
+// Mission n's completion, stored as one transaction: payReward (the score and money awards, which
+// store as they go) runs inside one store batch with the progress, so a kill or a failed write leaves
+// the mission before or the mission after, never a reward paid without the mission advanced. For
+// n = 1..9: the reward key goes to 1 when the bonus was earned (an earned 1 is never taken back),
+// "currentMission" becomes n + 1 (also on a replay), "unlockedMissions" rises to n + 1 if it was
+// lower. For n = 10: "mission10Reward" = 1 and nothing else. Any other n logs and changes nothing.
+// Returns whether the save went through (a failed one stays pending in the store).
+bool completeMission(platform::SettingsStore& store, int mission, bool bonusEarned,
+                     const std::function<void()>& payReward = {});
+
+// Writes the fresh-game value of each of these keys (whose stored rows could not be read) with a
+// warning naming it, and saves; a key the fresh game does not write stays absent.
+void restoreFreshValues(platform::SettingsStore& store, std::span<const std::string> keys,
+                        const platform::LocalDateTime& today, bool russianOrBelarusian);
 
 // The stored text of a date: "YYYY-MM-DD", the time of day dropped.
 std::string dateText(const platform::LocalDateTime& date);

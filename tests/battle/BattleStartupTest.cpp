@@ -239,27 +239,36 @@ TEST(BattleStartupTest, FirstStepsRepairMissionZeroAndPickTheIntro) {
     b.world.steps(1);
     EXPECT_EQ(m.gameStatus, GameStatus::INTRO_MISSION1_Begin);
 
+    // A mission in 1..10 is played as stored and not written back; one outside it (a damaged or
+    // hand-edited store) has no intro, so it is mended to mission 1 like a 0, stored, and warned of.
     struct Case {
         int mission;
-        int intro; // the state after START_Begin
+        int intro;   // the state after START_Begin
+        int played;  // inventoryCurrentMission afterwards
+        int stored;  // "currentMission" afterwards
+        bool warned; // a warning names the stored number
     };
-    for (const Case& c : {Case{1, 2}, Case{2, 17}, Case{3, 26}, Case{4, 32}, Case{5, 56}, Case{6, 65},
-                          Case{7, 72}, Case{8, 81}, Case{9, 90}, Case{10, 97}, Case{11, 1}, Case{-2, 1}}) {
+    for (const Case& c : {Case{1, 2, 1, 42, false}, Case{2, 17, 2, 42, false}, Case{3, 26, 3, 42, false},
+                          Case{4, 32, 4, 42, false}, Case{5, 56, 5, 42, false}, Case{6, 65, 6, 42, false},
+                          Case{7, 72, 7, 42, false}, Case{8, 81, 8, 42, false}, Case{9, 90, 9, 42, false},
+                          Case{10, 97, 10, 42, false}, Case{11, 2, 1, 1, true}, Case{-2, 2, 1, 1, true}}) {
         SCOPED_TRACE(c.mission);
-        b.world.store().setInt("currentMission", 42); // only a mission of 0 is written back
+        b.world.store().setInt("currentMission", 42);
         b.world.store().save();
+        b.world.log.clear();
         m.inventoryCurrentMission = c.mission;
         m.gameStatus = GameStatus::SCENE_STARTED;
         b.world.steps(1);
         EXPECT_EQ(m.gameStatus, GameStatus::START_Begin);
         b.world.steps(1);
         EXPECT_EQ(static_cast<int>(m.gameStatus), c.intro);
-        EXPECT_EQ(m.inventoryCurrentMission, c.mission);
-        EXPECT_EQ(b.world.store().getInt("currentMission"), 42);
+        EXPECT_EQ(m.inventoryCurrentMission, c.played);
+        EXPECT_EQ(b.world.store().getInt("currentMission"), c.stored);
+        EXPECT_FALSE(b.world.store().hasUnsavedChanges());
+        EXPECT_EQ(
+            b.world.log.contains("\"currentMission\" is " + std::to_string(c.mission) + ", not a mission"),
+            c.warned);
     }
-    // A mission outside 1..10 keeps the flow waiting at START_Begin.
-    b.world.steps(5);
-    EXPECT_EQ(m.gameStatus, GameStatus::START_Begin);
 }
 
 TEST(BattleStartupTest, FadePanelClosesItself) {

@@ -97,6 +97,12 @@ TEST(ReportTest, HoldsTheRunTheStoreAndTheGameSections) {
     w.scene().setName("Level1");
     w.store().setInt("money", 250);
     w.store().setString("lastDay", "2026-01-05");
+    w.store().setInt("gone", 1);
+    ASSERT_TRUE(w.store().save());
+    // Changes the file does not hold yet: the report keeps them apart from what is stored.
+    w.store().setInt("money", 300);
+    w.store().setInt("unsavedOnly", 7);
+    w.store().deleteKey("gone");
     w.run(1.0);
 
     SectionsAdded added{{"gameStatus", "broken"}};
@@ -121,7 +127,9 @@ TEST(ReportTest, HoldsTheRunTheStoreAndTheGameSections) {
     EXPECT_EQ(r["wallSeconds"], 0.25);
     EXPECT_EQ(r["seed"].get<std::uint64_t>(), 9007199254740991u);
     EXPECT_EQ(r["exitCode"], 0);
-    EXPECT_EQ(r["inventory"], (json{{"money", 250}, {"lastDay", "2026-01-05"}}));
+    EXPECT_EQ(r["inventory"], (json{{"money", 250}, {"lastDay", "2026-01-05"}, {"gone", 1}}));
+    EXPECT_EQ(r["unsaved"], (json{{"money", 300}, {"unsavedOnly", 7}, {"gone", nullptr}}));
+    EXPECT_EQ(r["store"]["saving"], "ok");
     EXPECT_EQ(r["log"], (json{{"warnings", 1}, {"errors", 2}}));
     EXPECT_EQ(r["gameStatus"], (json{{"number", 101}, {"scene", "Level1"}}));
     EXPECT_TRUE(r.contains("broken") && r["broken"].is_null());

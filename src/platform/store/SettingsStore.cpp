@@ -70,7 +70,7 @@ struct StmtFinalizer {
 using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
 using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
-enum class DbStatus { Ok, Corrupt, Failed };
+enum class DbStatus { Ok, Corrupt, Newer, Failed };
 
 DbStatus classify(int rc) {
     const int primary = rc & 0xff;
@@ -109,33 +109,97 @@ template <class OnRow> int query(sqlite3* db, std::string_view sql, OnRow&& onRo
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// Reads every row into values. A row that does not fit the schema leaves its reason in `why`; the
-// return value is the SQLite result code.
-int loadRows(sqlite3* db, SettingsStore::Snapshot& values, std::string& why) {
-    return query(db, "SELECT key, kind, ival, sval FROM prefs", [&](sqlite3_stmt* s) {
+// A row that does not fit the schema: it is dropped, the other rows are kept.
+struct BadRow {
+    sqlite3_int64 rowid;
+    std::string key;
+    std::string why;
+};
+
+// Why a row cannot be read, or "" when it can.
+std::string rowProblem(sqlite3_stmt* s) {
+    if (sqlite3_column_type(s, 1) != SQLITE_TEXT)
+        return "its key is not text";
+    if (sqlite3_column_type(s, 2) != SQLITE_INTEGER)
+        return "its kind is not a number";
+    switch (sqlite3_column_int64(s, 2)) {
+    case kKindInt: {
+        if (sqlite3_column_type(s, 3) != SQLITE_INTEGER)
+            return "an integer row holds no integer";
+        const sqlite3_int64 v = sqlite3_column_int64(s, 3);
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            return "its integer " + std::to_string(v) + " is out of range";
+        return {};
+    }
+    case kKindString:
+        return sqlite3_column_type(s, 4) == SQLITE_TEXT ? std::string() : "a text row holds no text";
+    default:
+        return "its kind " + std::to_string(sqlite3_column_int64(s, 2)) + " is unknown";
+    }
+}
+
+// Reads every good row into values and lists the others in bad. Returns the SQLite result code.
+int loadRows(sqlite3* db, SettingsStore::Snapshot& values, std::vector<BadRow>& bad) {
+    return query(db, "SELECT rowid, key, kind, ival, sval FROM prefs ORDER BY rowid", [&](sqlite3_stmt* s) {
+        // Types first: reading a column as text converts it, and its type is unknown after that.
+        std::string why = rowProblem(s);
+        std::string key = columnText(s, 1);
         if (!why.empty())
-            return;
-        std::string key = columnText(s, 0);
-        const bool typed =
-            sqlite3_column_type(s, 0) == SQLITE_TEXT && sqlite3_column_type(s, 1) == SQLITE_INTEGER;
-        const int kind = sqlite3_column_int(s, 1);
-        if (typed && kind == kKindInt && sqlite3_column_type(s, 2) == SQLITE_INTEGER) {
-            const sqlite3_int64 v = sqlite3_column_int64(s, 2);
-            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
-                values.emplace(std::move(key), static_cast<int>(v));
-                return;
-            }
-        } else if (typed && kind == kKindString && sqlite3_column_type(s, 3) == SQLITE_TEXT) {
-            values.emplace(std::move(key), columnText(s, 3));
-            return;
-        }
-        why = "malformed row for key '" + key + "'";
+            bad.push_back({sqlite3_column_int64(s, 0), std::move(key), std::move(why)});
+        else if (sqlite3_column_int64(s, 2) == kKindInt)
+            values.emplace(std::move(key), static_cast<int>(sqlite3_column_int64(s, 3)));
+        else
+            values.emplace(std::move(key), columnText(s, 4));
     });
 }
 
-// Opens the file and checks it is one of ours; on success conn and values are filled in.
-DbStatus openDatabase(const fs::path& path, DbPtr& conn, SettingsStore::Snapshot& values, std::string& why) {
+// "<db>.<tag>-<time>", with "-<n>" added when that name is taken: two recoveries within a second must
+// not overwrite the first one's evidence.
+fs::path asideName(const fs::path& dbPath, const char* tag) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = dbPath.string() + "." + tag + "-" + stamp;
+    fs::path name = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(fs::symlink_status(name, ec)); ++n)
+        name = base + "-" + std::to_string(n);
+    return name;
+}
+
+// Copies the store and its -wal, as they are, before anything in them is changed.
+bool copyAside(const fs::path& dbPath, fs::path& copiedTo, std::string& why) {
+    copiedTo = asideName(dbPath, "bad-rows");
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal"}) {
+        const fs::path from = dbPath.string() + suffix;
+        // Opening the store made an empty -wal if there was none: nothing to keep.
+        if (*suffix != '\0' && (!fs::exists(fs::symlink_status(from, ec)) || fs::file_size(from, ec) == 0))
+            continue;
+        const fs::path to = copiedTo.string() + suffix;
+        if (!fs::copy_file(from, to, fs::copy_options::none, ec)) {
+            why = "cannot copy " + from.string() + " to " + to.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+// What openDatabase found besides the values.
+struct Opened {
+    std::vector<BadRow> bad; // rows dropped
+    fs::path copiedTo;       // where the file was copied before they were removed
+    bool removed = false;    // the bad rows are gone from the file
+};
+
+// Opens the file and checks it is one of ours; on success conn and values are filled in. Rows that
+// cannot be read are left out of values, and (after a copy of the file is made) deleted from it.
+DbStatus openDatabase(const fs::path& path, DbPtr& conn, SettingsStore::Snapshot& values, Opened& opened,
+                      std::string& why) {
     values.clear();
+    opened = {};
     why.clear();
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -158,7 +222,18 @@ DbStatus openDatabase(const fs::path& path, DbPtr& conn, SettingsStore::Snapshot
         return DbStatus::Corrupt;
     };
 
+    // A newer game's file is not ours to judge or change: its version is read before anything else.
     // Garbage bytes already fail here, with SQLITE_NOTADB.
+    int version = 0;
+    rc = query(raw, "PRAGMA user_version", [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
+    if (rc != SQLITE_OK)
+        return failed(rc);
+    if (version > kSchemaVersion) {
+        why = "it is format version " + std::to_string(version) + ", and this version of the game reads " +
+              "format version " + std::to_string(kSchemaVersion);
+        return DbStatus::Newer;
+    }
+
     std::string check;
     rc = query(raw, "PRAGMA quick_check(1)", [&](sqlite3_stmt* s) { check = columnText(s, 0); });
     if (rc != SQLITE_OK)
@@ -166,10 +241,6 @@ DbStatus openDatabase(const fs::path& path, DbPtr& conn, SettingsStore::Snapshot
     if (check != "ok")
         return corrupt("integrity check failed: " + check);
 
-    int version = 0;
-    rc = query(raw, "PRAGMA user_version", [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
-    if (rc != SQLITE_OK)
-        return failed(rc);
     std::string objects;
     rc =
         query(raw, "SELECT type || ' ' || name FROM sqlite_master WHERE name NOT LIKE 'sqlite!_%' ESCAPE '!'",
@@ -206,11 +277,15 @@ DbStatus openDatabase(const fs::path& path, DbPtr& conn, SettingsStore::Snapshot
             return failed(rc);
         if (columns != kExpectedColumns)
             return corrupt("prefs table has columns " + columns);
-        const int rowsRc = loadRows(raw, values, why);
+        const int rowsRc = loadRows(raw, values, opened.bad);
         if (rowsRc != SQLITE_OK)
             return failed(rowsRc);
-        if (!why.empty())
-            return DbStatus::Corrupt;
+        // The copy is of the file as found, before the WAL switch below rewrites its header.
+        std::string copyWhy;
+        if (!opened.bad.empty() && !copyAside(path, opened.copiedTo, copyWhy)) {
+            spdlog::error("STORE: {}; the unreadable rows stay in the file", copyWhy);
+            opened.copiedTo.clear();
+        }
     }
 
     // Only now is the file known to be ours: switching to WAL rewrites its header.
@@ -231,24 +306,24 @@ DbStatus openDatabase(const fs::path& path, DbPtr& conn, SettingsStore::Snapshot
     if (rc != SQLITE_OK)
         return failed(rc);
 
+    if (!opened.copiedTo.empty()) {
+        std::string ids;
+        for (const BadRow& row : opened.bad)
+            ids += (ids.empty() ? "" : ",") + std::to_string(row.rowid);
+        const std::string sql = "DELETE FROM prefs WHERE rowid IN (" + ids + ")";
+        rc = sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            spdlog::error("STORE: cannot remove the unreadable rows from {}: {}", path.string(),
+                          sqliteError(raw, rc));
+        opened.removed = rc == SQLITE_OK;
+    }
     return DbStatus::Ok;
 }
 
 // Moves a damaged store and its WAL companions aside under one timestamped name.
 bool moveAside(const fs::path& dbPath, fs::path& movedTo, std::string& why) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32] = {};
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-
-    const std::string base = dbPath.string() + ".corrupt-" + stamp;
-    movedTo = base;
+    movedTo = asideName(dbPath, "corrupt");
     std::error_code ec;
-    // Two recoveries within a second must not overwrite the first one's evidence.
-    for (int n = 1; fs::exists(fs::symlink_status(movedTo, ec)); ++n)
-        movedTo = base + "-" + std::to_string(n);
-
     fs::rename(dbPath, movedTo, ec);
     if (ec) {
         why = "cannot move " + dbPath.string() + " to " + movedTo.string() + ": " + ec.message();
@@ -317,9 +392,16 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& dataDir, Open
 
     const fs::path dbPath = dataDir / "settings.db";
     Snapshot values;
+    Opened found;
     std::string why;
     OpenResult opened = OpenResult::Ok;
-    DbStatus status = openDatabase(dbPath, db->conn, values, why);
+    DbStatus status = openDatabase(dbPath, db->conn, values, found, why);
+    if (status == DbStatus::Newer) {
+        db->conn.reset(); // closes without a checkpoint: the file stays as it is
+        return fail(OpenResult::NewerVersion, "settings store " + dbPath.string() +
+                                                  " was written by a newer version of Skyturn (" + why +
+                                                  "); it is left untouched");
+    }
     if (status == DbStatus::Corrupt) {
         db->conn.reset(); // close before moving the file
         fs::path movedTo;
@@ -331,7 +413,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& dataDir, Open
                   movedTo.string() + " and started a fresh one";
         spdlog::error("STORE: {}", message);
         opened = OpenResult::RecoveredFromCorrupt;
-        status = openDatabase(dbPath, db->conn, values, why);
+        status = openDatabase(dbPath, db->conn, values, found, why);
     }
     if (status != DbStatus::Ok)
         return fail(OpenResult::Failed, "cannot open settings store " + dbPath.string() + ": " + why);
@@ -354,8 +436,26 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& dataDir, Open
                         "cannot prepare statements on " + dbPath.string() + ": " + sqliteError(conn, rc));
     }
 
+    std::unique_ptr<SettingsStore> store(new SettingsStore(dbPath, std::move(db), std::move(values)));
+    if (!found.bad.empty()) {
+        opened = OpenResult::DroppedBadRows;
+        message = "settings store " + dbPath.string() + ": " + std::to_string(found.bad.size()) +
+                  " unreadable row(s) dropped, every other key kept; " +
+                  (found.copiedTo.empty() ? std::string("the file could not be copied first")
+                                          : "the file as it was is copied to " + found.copiedTo.string());
+        spdlog::warn("STORE: {}", message);
+        for (const BadRow& row : found.bad) {
+            spdlog::warn("STORE: the row for key '{}' is unreadable ({}); the key is dropped", row.key,
+                         row.why);
+            store->dropped_.push_back(row.key);
+            // Rows the open could not remove go at the next save, once a copy of them exists (by key;
+            // a row whose key is not text stays).
+            if (!found.removed && !found.copiedTo.empty())
+                store->markDirty(row.key);
+        }
+    }
     result = opened;
-    return std::unique_ptr<SettingsStore>(new SettingsStore(dbPath, std::move(db), std::move(values)));
+    return store;
 }
 
 fs::path SettingsStore::defaultDataDir() {
@@ -377,7 +477,22 @@ fs::path SettingsStore::defaultDataDir() {
 }
 
 SettingsStore::SettingsStore(fs::path dbPath, std::unique_ptr<Db> db, Snapshot values)
-    : dbPath_(std::move(dbPath)), db_(std::move(db)), values_(std::move(values)) {}
+    : dbPath_(std::move(dbPath)), db_(std::move(db)), values_(values), stored_(std::move(values)) {}
+
+SettingsStore::Batch::Batch(SettingsStore& store) : store_(&store) {
+    ++store.batchDepth_;
+}
+
+SettingsStore::Batch::~Batch() {
+    commit();
+}
+
+bool SettingsStore::Batch::commit() {
+    if (store_ == nullptr)
+        return true;
+    SettingsStore& store = *std::exchange(store_, nullptr);
+    return --store.batchDepth_ > 0 || store.save();
+}
 
 SettingsStore::~SettingsStore() = default;
 
@@ -447,15 +562,62 @@ void SettingsStore::markDirty(std::string_view key) {
         dirty_.emplace(key);
 }
 
+namespace {
+
+SettingsStore::SaveProblem problemOf(int rc) {
+    using P = SettingsStore::SaveProblem;
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return P::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        return P::ReadOnly;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return P::Busy;
+    case SQLITE_IOERR:
+        return P::IoError;
+    default:
+        return P::Other;
+    }
+}
+
+} // namespace
+
 bool SettingsStore::save() {
-    if (!hasUnsavedChanges())
+    if (batchDepth_ > 0 || !hasUnsavedChanges())
         return true;
+    if (!writePending())
+        return false;
+    if (saveFailing())
+        spdlog::info("STORE: {} saved again after {} failed attempt(s); nothing pending was lost",
+                     dbPath_.string(), status_.failedSaves);
+    status_ = {};
+    // The file now holds what the game holds.
+    if (cleared_)
+        stored_.clear();
+    for (const std::string& key : dirty_) {
+        if (auto it = values_.find(key); it != values_.end())
+            stored_.insert_or_assign(key, it->second);
+        else if (auto old = stored_.find(key); old != stored_.end())
+            stored_.erase(old);
+    }
+    dirty_.clear();
+    cleared_ = false;
+    return true;
+}
+
+bool SettingsStore::writePending() {
     sqlite3* conn = db_->conn.get();
     std::string error;
+    int errorCode = SQLITE_OK;
     auto run = [&](sqlite3_stmt* stmt) {
         const int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_DONE && error.empty())
+        if (rc != SQLITE_DONE && error.empty()) {
             error = sqliteError(conn, rc);
+            errorCode = rc;
+        }
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         return rc == SQLITE_DONE;
@@ -464,7 +626,17 @@ bool SettingsStore::save() {
         sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
     };
     auto failed = [&](const char* stage) {
-        spdlog::error("STORE: saving {} failed while {}: {}", dbPath_.string(), stage, error);
+        // The first failure is an error; retries that fail again only count, so a full disk does not
+        // bury the log.
+        ++status_.failedSaves;
+        status_.problem = problemOf(errorCode);
+        status_.detail = error;
+        if (status_.failedSaves == 1)
+            spdlog::error("STORE: saving {} failed while {}: {}; the changes are kept and tried again",
+                          dbPath_.string(), stage, error);
+        else
+            spdlog::warn("STORE: saving {} failed again ({} attempts): {}", dbPath_.string(),
+                         status_.failedSaves, error);
         if (sqlite3_get_autocommit(conn) == 0)
             run(db_->rollback.get());
         return false; // everything stays pending for the next attempt
@@ -496,9 +668,18 @@ bool SettingsStore::save() {
     }
     if (!run(db_->commit.get()))
         return failed("committing");
-    dirty_.clear();
-    cleared_ = false;
     return true;
+}
+
+std::vector<std::string> SettingsStore::unsavedKeys() const {
+    std::set<std::string> keys;
+    for (const auto& [key, value] : values_)
+        if (auto it = stored_.find(key); it == stored_.end() || it->second != value)
+            keys.insert(key);
+    for (const auto& [key, value] : stored_)
+        if (values_.find(key) == values_.end())
+            keys.insert(key);
+    return {keys.begin(), keys.end()};
 }
 
 std::vector<std::string> SettingsStore::keys() const {

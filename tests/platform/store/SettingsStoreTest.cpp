@@ -1,5 +1,6 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/Log.h"
+#include "support/FaultyVfs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -274,12 +275,157 @@ TEST_F(SettingsStoreTest, FailedSaveKeepsChangesForRetry) {
     EXPECT_FALSE(store->save());
     EXPECT_TRUE(loggedStoreError(log, dbPath().string()));
     EXPECT_TRUE(store->hasUnsavedChanges());
+    EXPECT_EQ(store->saveStatus().problem, SettingsStore::SaveProblem::Busy);
     sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(blocker);
 
     EXPECT_TRUE(store->save());
+    EXPECT_FALSE(store->saveFailing());
     store.reset();
     EXPECT_EQ(open()->snapshot(), (SettingsStore::Snapshot{{"old", 2}, {"new", std::string("n")}}));
+}
+
+// The disk fills up in the middle of a game: every save fails and says why, the changes stay pending
+// and apart from what the file holds, and the first save once there is room again writes them all.
+TEST_F(SettingsStoreTest, AFullDiskKeepsChangesPendingAndLosesNothingOnceSpaceIsBack) {
+    testing_support::FaultyVfs disk;
+    auto store = open();
+    store->setInt("playerMoney", 100);
+    store->setInt("playerBullets", 5);
+    ASSERT_TRUE(store->save());
+
+    platform::LogCapture log;
+    testing_support::FaultyVfs::failWrites(true);
+    store->setInt("playerMoney", 300);
+    store->deleteKey("playerBullets");
+    store->setString("playerRank", "Soldier");
+    EXPECT_FALSE(store->save());
+    store->setInt("currentMission", 4); // the next change tries again, and fails again
+    EXPECT_FALSE(store->save());
+    const SettingsStore::SaveStatus& status = store->saveStatus();
+    EXPECT_EQ(status.problem, SettingsStore::SaveProblem::DiskFull);
+    EXPECT_EQ(status.failedSaves, 2);
+    EXPECT_NE(status.detail.find("full"), std::string::npos) << status.detail;
+    EXPECT_EQ(log.count("STORE: saving " + dbPath().string() + " failed while"), 1u)
+        << "one error, then counts";
+    EXPECT_EQ(store->stored(), (SettingsStore::Snapshot{{"playerMoney", 100}, {"playerBullets", 5}}));
+    EXPECT_EQ(store->unsavedKeys(),
+              (std::vector<std::string>{"currentMission", "playerBullets", "playerMoney", "playerRank"}));
+    EXPECT_EQ(store->getInt("playerMoney"), 300) << "the game goes on with its own values";
+
+    testing_support::FaultyVfs::failWrites(false);
+    store->markFailureTold();
+    ASSERT_TRUE(store->save());
+    EXPECT_FALSE(store->saveFailing());
+    EXPECT_FALSE(store->saveStatus().told) << "a new failure is a new one to tell";
+    EXPECT_TRUE(store->unsavedKeys().empty());
+    store.reset();
+    const SettingsStore::Snapshot expected = {
+        {"playerMoney", 300}, {"playerRank", std::string("Soldier")}, {"currentMission", 4}};
+    EXPECT_EQ(open()->snapshot(), expected);
+}
+
+// Saves inside a batch wait for its end, nested batches for the outermost; a kill before that end
+// leaves the file as before the batch.
+TEST_F(SettingsStoreTest, BatchHoldsEverySaveUntilItsEnd) {
+    auto store = open();
+    store->setInt("before", 1);
+    ASSERT_TRUE(store->save());
+    {
+        SettingsStore::Batch outer(*store);
+        store->setInt("a", 1);
+        EXPECT_TRUE(store->save());
+        {
+            SettingsStore::Batch inner(*store);
+            store->setInt("b", 2);
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_TRUE(store->hasUnsavedChanges()) << "an inner batch's end saves nothing";
+        EXPECT_EQ(store->stored(), (SettingsStore::Snapshot{{"before", 1}}));
+        EXPECT_TRUE(outer.commit());
+        EXPECT_FALSE(store->hasUnsavedChanges());
+    }
+    {
+        SettingsStore::Batch dropped(*store);
+        store->setInt("c", 3);
+        store->save();
+    } // commits on the way out
+    store.reset();
+    EXPECT_EQ(open()->snapshot(), (SettingsStore::Snapshot{{"before", 1}, {"a", 1}, {"b", 2}, {"c", 3}}));
+}
+
+// One unreadable row costs only its key: the others stay, the file as it was is copied aside once, and
+// the bad rows are gone from it, so the next start finds a clean store.
+TEST_F(SettingsStoreTest, BadRowsAreDroppedAndEveryOtherKeyStays) {
+    fs::create_directories(dir_);
+    rawSql(dbPath(), (std::string(kOurSchema) +
+                      "INSERT INTO prefs VALUES('playerMoney', 0, 250, NULL);"
+                      "INSERT INTO prefs VALUES('playerRank', 1, NULL, 'Captain');"
+                      "INSERT INTO prefs VALUES('currentMission', 0, NULL, 'three');" // integer row with text
+                      "INSERT INTO prefs VALUES('playerScore', 0, 9999999999, NULL);" // out of int range
+                      "INSERT INTO prefs VALUES('lastDatePlayed', 1, NULL, NULL);"    // text row with no text
+                      "INSERT INTO prefs VALUES('musicVolume', 7, 1, NULL);"          // unknown kind
+                      "INSERT INTO prefs VALUES(x'6b6579', 0, 1, NULL);")             // a key that is a blob
+                         .c_str());
+    const std::string original = readFile(dbPath());
+
+    platform::LogCapture log;
+    {
+        auto store = open(OpenResult::DroppedBadRows);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->snapshot(),
+                  (SettingsStore::Snapshot{{"playerMoney", 250}, {"playerRank", std::string("Captain")}}));
+        EXPECT_EQ(store->droppedKeys(), (std::vector<std::string>{"currentMission", "playerScore",
+                                                                  "lastDatePlayed", "musicVolume", "key"}));
+        for (const char* key : {"currentMission", "playerScore", "lastDatePlayed", "musicVolume"})
+            EXPECT_TRUE(log.contains(std::string("the row for key '") + key + "' is unreadable")) << key;
+        EXPECT_FALSE(store->hasUnsavedChanges()) << "the rows were removed at open";
+    }
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        if (std::regex_match(entry.path().filename().string(),
+                             std::regex(R"(settings\.db\.bad-rows-\d{8}-\d{6})")))
+            copies.push_back(entry.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(readFile(copies[0]) == original) << "the copy is the file as it was found";
+    EXPECT_NE(lastMessage_.find(copies[0].string()), std::string::npos) << lastMessage_;
+
+    EXPECT_EQ(open(OpenResult::Ok)->keys(), (std::vector<std::string>{"playerMoney", "playerRank"}));
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_))
+        ++files;
+    EXPECT_EQ(files, 3u) << "settings.db, its lock and the one copy (the -wal goes at close)";
+}
+
+// A store of a later format is not ours to repair or replace: the open refuses, naming the file and
+// both versions, and leaves every byte of it.
+TEST_F(SettingsStoreTest, NewerFormatIsRefusedAndLeftByteForByte) {
+    {
+        auto store = open();
+        store->setInt("currentMission", 7);
+        ASSERT_TRUE(store->save());
+    }
+    // A newer game may also change the table's shape: that must not make the file look damaged.
+    rawSql(dbPath(), "ALTER TABLE prefs ADD COLUMN extra TEXT; PRAGMA user_version = 2;");
+    const std::string before = readFile(dbPath());
+    std::vector<std::string> namesBefore;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        namesBefore.push_back(entry.path().filename().string());
+    std::sort(namesBefore.begin(), namesBefore.end());
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(open(OpenResult::NewerVersion));
+        EXPECT_NE(lastMessage_.find(dbPath().string()), std::string::npos) << lastMessage_;
+        EXPECT_NE(lastMessage_.find("format version 2"), std::string::npos) << lastMessage_;
+        EXPECT_NE(lastMessage_.find("format version 1"), std::string::npos) << lastMessage_;
+    }
+    EXPECT_TRUE(readFile(dbPath()) == before);
+    std::vector<std::string> namesAfter;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().filename() != "settings.db-shm" && entry.path().filename() != "settings.db-wal")
+            namesAfter.push_back(entry.path().filename().string());
+    std::sort(namesAfter.begin(), namesAfter.end());
+    EXPECT_EQ(namesAfter, namesBefore) << "nothing moved aside or copied";
 }
 
 struct DamagedFile {
@@ -367,22 +513,10 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const fs::path& db) {
                         rawSql(db, (std::string(kOurSchema) + "CREATE TABLE extra(x);").c_str());
                     }},
-        DamagedFile{"UnknownVersion",
+        DamagedFile{"OurTableWithoutAVersion",
                     [](const fs::path& db) {
-                        rawSql(db, (std::string(kOurSchema) + "PRAGMA user_version = 9;").c_str());
+                        rawSql(db, (std::string(kOurSchema) + "PRAGMA user_version = 0;").c_str());
                     }},
-        DamagedFile{
-            "MalformedRow",
-            [](const fs::path& db) {
-                rawSql(db,
-                       (std::string(kOurSchema) + "INSERT INTO prefs VALUES('k', 5, NULL, NULL);").c_str());
-            }},
-        DamagedFile{
-            "IntRowWithText",
-            [](const fs::path& db) {
-                rawSql(db,
-                       (std::string(kOurSchema) + "INSERT INTO prefs VALUES('k', 0, NULL, 'x');").c_str());
-            }},
         DamagedFile{"ScribbledPage",
                     [](const fs::path& db) {
                         // A valid store whose table pages are overwritten: only the integrity check or
