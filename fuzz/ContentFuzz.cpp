@@ -1,0 +1,119 @@
+#include "FuzzChecks.h"
+#include "game/GameTypes.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/content/ContentLoader.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/render/MeshLibrary.h"
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+namespace fuzzing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Where the fuzzed file goes and the scene that reaches it; the scene is written once.
+struct Kind {
+    const char* folder;    // below the content folder
+    const char* scene;     // the scene loaded, in scenes/
+    const char* sceneText; // its text; nullptr: the fuzzed file is the scene itself
+};
+// The mesh and material scenes name a real mesh or material beside the fuzzed one.
+const std::array<Kind, 5> kKinds{{
+    {"scenes", "Fuzz", nullptr},
+    {"prefabs", "FuzzPrefab",
+     R"({"objects": [{"prefab": "Fuzz", "name": "a"}, {"prefab": "Fuzz", "name": "b", "override": {}}]})"},
+    {"clips", "FuzzClip",
+     R"({"objects": [{"name": "a", "components": [
+         {"type": "Animator", "defaultState": "s", "states": [{"name": "s", "clip": "Fuzz"}]},
+         {"type": "Animation", "clip": "Fuzz"}]}]})"},
+    {"meshes", "FuzzMesh",
+     R"({"objects": [{"name": "a", "components": [{"type": "MeshRenderer", "mesh": "Fuzz"}]}]})"},
+    {"materials", "FuzzMaterial",
+     R"({"objects": [{"name": "a", "components": [{"type": "MeshRenderer", "mesh": "Fuzz",
+         "material": "Fuzz"}]}]})"},
+}};
+
+// A folder that looks like the game's content (every file linked in) with room for the fuzzed file.
+fs::path makeContentCopy() {
+    const fs::path source = SKYTURN_CONTENT_DIR;
+    const fs::path copy = fs::temp_directory_path() / ("skyturn-fuzz-content-" + std::to_string(::getpid()));
+    fs::remove_all(copy);
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+        const fs::path target = copy / fs::relative(entry.path(), source);
+        if (entry.is_directory())
+            fs::create_directories(target);
+        else
+            fs::create_symlink(entry.path(), target);
+    }
+    for (const Kind& k : kKinds) {
+        fs::create_directories(copy / k.folder);
+        if (k.sceneText)
+            std::ofstream(copy / "scenes" / (std::string(k.scene) + ".json")) << k.sceneText;
+    }
+    // The material scene needs a mesh that is fine: one of the game's own.
+    std::ofstream(copy / "meshes" / "Fuzz.json") << R"({"mesh": "Fuzz", "parts": [{"shape": "box"}]})";
+    return copy;
+}
+
+struct Setup {
+    fs::path contentDir;
+    Setup() {
+        game::registerAllTypes();
+        contentDir = makeContentCopy();
+        std::atexit([] { fs::remove_all(setup().contentDir); });
+    }
+    static Setup& setup();
+};
+
+Setup& Setup::setup() {
+    static Setup s;
+    return s;
+}
+
+} // namespace
+
+std::string contentOnce(const std::uint8_t* data, std::size_t size) {
+    const fs::path& dir = Setup::setup().contentDir;
+    if (size == 0)
+        return {};
+    const Kind& kind = kKinds[data[0] % kKinds.size()];
+    const fs::path file = dir / kind.folder / "Fuzz.json";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+    }
+    // Each run starts cold: the libraries keep what they read for the life of the process.
+    platform::MeshLibrary::of(dir).clear();
+    platform::MaterialLibrary::of(dir).clear();
+
+    std::string problem;
+    {
+        platform::Engine engine(platform::Engine::Options{dir, {kind.scene}, {}});
+        std::vector<platform::LoadError> errors;
+        std::unique_ptr<platform::ScenePlan> plan = engine.content().planScene(kind.scene, errors);
+        if (plan) {
+            while (!plan->build(engine.scene(), 64)) {
+            }
+            plan->discard(engine.scene());
+        }
+        for (const platform::LoadError& e : errors)
+            if (problem.empty())
+                problem = checkMessage(e.text());
+        // What a player meets when the clip is played.
+        if (kind.folder == std::string_view("clips"))
+            engine.animation().clip("Fuzz");
+    }
+    // The mesh scene's file is rewritten each run; put back the good one for the material scene.
+    if (kind.folder == std::string_view("meshes"))
+        std::ofstream(file) << R"({"mesh": "Fuzz", "parts": [{"shape": "box"}]})";
+    return problem;
+}
+
+} // namespace fuzzing
