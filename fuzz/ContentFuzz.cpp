@@ -2,7 +2,7 @@
 #include "game/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
-#include "platform/animation/AnimationSystem.h"
+#include "platform/animation/AnimationClips.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshLibrary.h"
@@ -36,14 +36,17 @@ const std::array<Kind, 5> kKinds{{
     {"meshes", "FuzzMesh",
      R"({"objects": [{"name": "a", "components": [{"type": "MeshRenderer", "mesh": "Fuzz"}]}]})"},
     {"materials", "FuzzMaterial",
-     R"({"objects": [{"name": "a", "components": [{"type": "MeshRenderer", "mesh": "Fuzz",
+     R"({"objects": [{"name": "a", "components": [{"type": "MeshRenderer", "mesh": "FuzzGood",
          "material": "Fuzz"}]}]})"},
 }};
 
 // A folder that looks like the game's content (every file linked in) with room for the fuzzed file.
 fs::path makeContentCopy() {
     const fs::path source = SKYTURN_CONTENT_DIR;
-    const fs::path copy = fs::temp_directory_path() / ("skyturn-fuzz-content-" + std::to_string(::getpid()));
+    // In memory where the system has it: the fuzzed file is written for every run.
+    std::error_code ec;
+    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path copy = base / ("skyturn-fuzz-content-" + std::to_string(::getpid()));
     fs::remove_all(copy);
     for (const auto& entry : fs::recursive_directory_iterator(source)) {
         const fs::path target = copy / fs::relative(entry.path(), source);
@@ -57,8 +60,9 @@ fs::path makeContentCopy() {
         if (k.sceneText)
             std::ofstream(copy / "scenes" / (std::string(k.scene) + ".json")) << k.sceneText;
     }
-    // The material scene needs a mesh that is fine: one of the game's own.
-    std::ofstream(copy / "meshes" / "Fuzz.json") << R"({"mesh": "Fuzz", "parts": [{"shape": "box"}]})";
+    // The material scene needs a mesh that is fine.
+    std::ofstream(copy / "meshes" / "FuzzGood.json")
+        << R"({"mesh": "FuzzGood", "parts": [{"shape": "box"}]})";
     return copy;
 }
 
@@ -89,15 +93,25 @@ std::string contentOnce(const std::uint8_t* data, std::size_t size) {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     }
-    // Each run starts cold: the libraries keep what they read for the life of the process.
-    platform::MeshLibrary::of(dir).clear();
-    platform::MaterialLibrary::of(dir).clear();
+    // The libraries keep what they read for the life of the process: the one that holds the fuzzed
+    // file forgets it; the game's own files stay read.
+    const std::string_view folder = kind.folder;
+    if (folder == "meshes")
+        platform::MeshLibrary::of(dir).clear();
+    else if (folder == "materials")
+        platform::MaterialLibrary::of(dir).clear();
+    else if (folder == "clips")
+        platform::AnimationClips::shared().clear();
 
+    // One engine for every run (making one costs more than most loads); a loader of its own for each,
+    // since a loader keeps the prefab templates it built, and those go with the run. The engine lives
+    // to the end of the process: the object handles it uses go before statics of this file would.
+    static platform::Engine& engine = *new platform::Engine(platform::Engine::Options{dir, {}, {}});
     std::string problem;
     {
-        platform::Engine engine(platform::Engine::Options{dir, {kind.scene}, {}});
+        platform::ContentLoader loader(engine, dir);
         std::vector<platform::LoadError> errors;
-        std::unique_ptr<platform::ScenePlan> plan = engine.content().planScene(kind.scene, errors);
+        std::unique_ptr<platform::ScenePlan> plan = loader.planScene(kind.scene, errors);
         if (plan) {
             while (!plan->build(engine.scene(), 64)) {
             }
@@ -106,13 +120,8 @@ std::string contentOnce(const std::uint8_t* data, std::size_t size) {
         for (const platform::LoadError& e : errors)
             if (problem.empty())
                 problem = checkMessage(e.text());
-        // What a player meets when the clip is played.
-        if (kind.folder == std::string_view("clips"))
-            engine.animation().clip("Fuzz");
     }
-    // The mesh scene's file is rewritten each run; put back the good one for the material scene.
-    if (kind.folder == std::string_view("meshes"))
-        std::ofstream(file) << R"({"mesh": "Fuzz", "parts": [{"shape": "box"}]})";
+    engine.assets().clearAll();
     return problem;
 }
 
