@@ -33,6 +33,11 @@ template <class Names> std::string suggestion(std::string_view word, const Names
     std::string_view best;
     std::size_t bestDistance = std::max<std::size_t>(2, word.size() / 3) + 1;
     for (std::string_view c : candidates) {
+        // The distance is at least the difference in length: a name of a megabyte is not compared.
+        const std::size_t lengthGap =
+            word.size() > c.size() ? word.size() - c.size() : c.size() - word.size();
+        if (lengthGap >= bestDistance)
+            continue;
         const std::size_t d = editDistance(word, c);
         if (d < bestDistance)
             best = c, bestDistance = d;

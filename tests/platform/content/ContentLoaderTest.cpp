@@ -464,6 +464,26 @@ INSTANTIATE_TEST_SUITE_P(EachKind, BadContentTest, ::testing::ValuesIn(kBadCases
                              return name;
                          });
 
+// Names from a file are escaped and cut: a newline or a megabyte in a key keeps the line one line.
+TEST(ContentProblemsTest, MessagesStayOneShortLineWhateverTheFileHolds) {
+    registerTestTypes();
+    TempDir dir;
+    const std::string huge(1 << 20, 'k');
+    writeFiles(dir.path(),
+               {{"scenes/S.json", sceneWith(R"({"name": "A\nB", "sp\u0007eed": 1, ")" + huge + R"(": 2})")}});
+    TestWorld w(dir.path());
+    std::vector<std::string> lines;
+    EXPECT_FALSE(w.engine->loadSceneNow("S", lines));
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find_first_of("\n\a"), std::string::npos) << line.substr(0, 200);
+        EXPECT_LT(line.size(), 3000u);
+    }
+    EXPECT_EQ(lines[0].rfind("scenes/S.json: object 'A\\nB': key 'k", 0), 0u) << lines[0].substr(0, 200);
+    EXPECT_NE(lines[0].find("... (1048576 bytes)"), std::string::npos) << lines[0].substr(0, 300);
+    EXPECT_EQ(lines[1], "scenes/S.json: object 'A\\nB': key 'sp\\x07eed': unknown key 'sp\\x07eed'");
+}
+
 TEST(ContentProblemsTest, EveryProblemOfEveryFileIsListed) {
     registerTestTypes();
     TempDir dir;
