@@ -408,6 +408,12 @@ const BadCase kBadCases[] = {
      {"scenes/S.json", "A", "components[0].states",
       "state 'Drive': clip 'Turn' cannot be played (clips/Turn.json: key 'length': expected a number of "
       "seconds above 0)"}},
+    {"clip event that no component of the object hears",
+     {{"clips/Go.json", R"({"length": 2, "events": [{"t": 1, "op": "hit"}, {"t": 2, "op": "hti"}]})"},
+      {"scenes/S.json", sceneWith(R"({"name": "A", "components": [{"type": "ContentTarget"},
+                                         {"type": "Animator", "states": [{"name": "Go", "clip": "Go"}]}]})")}},
+     {"scenes/S.json", "A", "components[1].states",
+      "state 'Go': clip 'Go': the event at 2 s calls 'hti', which no component of this object has"}},
     {"malformed clip of an animation",
      {{"clips/Spin.json", "{\"length\": 1,\n \"tracks\": [}"},
       {"scenes/S.json",
