@@ -8,7 +8,6 @@
 #include "platform/render/MeshLibrary.h"
 
 #include <array>
-#include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 
@@ -71,8 +70,13 @@ struct Setup {
     Setup() {
         game::registerAllTypes();
         contentDir = makeContentCopy();
-        std::atexit([] { fs::remove_all(setup().contentDir); });
     }
+    ~Setup() {
+        std::error_code ec;
+        fs::remove_all(contentDir, ec);
+    }
+    Setup(const Setup&) = delete;
+    Setup& operator=(const Setup&) = delete;
     static Setup& setup();
 };
 
