@@ -1,6 +1,7 @@
 // One engine frame over 1,000 objects, each with a component that works every physics step and one
 // that works every frame, and no physics bodies: the cost of dispatching callbacks that every scene
-// pays before any game logic. simSecondsPerSecond relates it to the headless speed budget.
+// pays before any game logic. An engine micro-benchmark: the headless speed budget is measured on the
+// real game by bench_game.
 
 #include "game/GameTypes.h"
 #include "host/HeadlessHost.h"

@@ -6,6 +6,7 @@
 #include "host/HeadlessHost.h"
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
+#include "platform/internal/SceneInternals.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/quaternion.hpp>
@@ -37,11 +38,11 @@ void BM_InstantiateAndDestroy(benchmark::State& state) {
 
     // The template lives in the asset scene, never woken, as a prefab does.
     Scene& assets = engine.assets();
-    SceneObject& plane = assets.createDormantObject("Plane");
-    SceneObject& body = assets.createDormantObject("Body", &plane.transform());
-    SceneObject& wingL = assets.createDormantObject("WingL", &body.transform());
-    SceneObject& wingR = assets.createDormantObject("WingR", &body.transform());
-    SceneObject& rudder = assets.createDormantObject("Rudder", &body.transform());
+    SceneObject& plane = platform::SceneInternals::createDormantObject(assets, "Plane");
+    SceneObject& body = platform::SceneInternals::createDormantObject(assets, "Body", &plane.transform());
+    SceneObject& wingL = platform::SceneInternals::createDormantObject(assets, "WingL", &body.transform());
+    SceneObject& wingR = platform::SceneInternals::createDormantObject(assets, "WingR", &body.transform());
+    SceneObject& rudder = platform::SceneInternals::createDormantObject(assets, "Rudder", &body.transform());
     for (SceneObject* o : {&plane, &body, &wingL, &wingR, &rudder}) {
         Part& p = o->addComponent<Part>();
         p.mass = 120.0f;

@@ -1,11 +1,13 @@
 // Loading a scene the size of Level1: ~1500 objects in five included files, a few components each,
 // references between them and a hundred prefab placements with overrides.
-// Budget: loading Level1 well under 150 ms.
+// An engine micro-benchmark of the loader: the loading budgets are measured on Level1 itself by
+// bench_game.
 
 #include "game/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
 #include "platform/content/ContentLoader.h"
+#include "platform/internal/SceneInternals.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -176,7 +178,7 @@ void BM_PlanBuildWake(benchmark::State& state) {
         plan->wake(engine->scene());
         objects = engine->scene().objectCount();
         state.PauseTiming();
-        engine->scene().clearAll();
+        platform::SceneInternals::clearAll(engine->scene());
         state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(objects);

@@ -107,25 +107,19 @@ std::string contentOnce(const std::uint8_t* data, std::size_t size) {
     else if (folder == "clips")
         platform::AnimationClips::shared().clear();
 
-    // One engine for every run (making one costs more than most loads); a loader of its own for each,
-    // since a loader keeps the prefab templates it built, and those go with the run. The engine lives
-    // to the end of the process: the object handles it uses go before statics of this file would.
-    static platform::Engine& engine = *new platform::Engine(platform::Engine::Options{dir, {}, {}});
+    // An engine of its own for each run: a loader keeps the prefab templates it built.
     std::string problem;
-    {
-        platform::ContentLoader loader(engine, dir);
-        std::vector<platform::LoadError> errors;
-        std::unique_ptr<platform::ScenePlan> plan = loader.planScene(kind.scene, errors);
-        if (plan) {
-            while (!plan->build(engine.scene(), 64)) {
-            }
-            plan->discard(engine.scene());
+    platform::Engine engine(platform::Engine::Options{dir, {}, {}});
+    std::vector<platform::LoadError> errors;
+    std::unique_ptr<platform::ScenePlan> plan = engine.content().planScene(kind.scene, errors);
+    if (plan) {
+        while (!plan->build(engine.scene(), 64)) {
         }
-        for (const platform::LoadError& e : errors)
-            if (problem.empty())
-                problem = checkMessage(e.text());
+        plan->discard(engine.scene());
     }
-    engine.assets().clearAll();
+    for (const platform::LoadError& e : errors)
+        if (problem.empty())
+            problem = checkMessage(e.text());
     return problem;
 }
 

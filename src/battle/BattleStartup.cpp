@@ -13,7 +13,6 @@
 #include "services/AdNetwork.h"
 
 #include <spdlog/spdlog.h>
-#include <utility>
 
 namespace battle {
 
@@ -25,23 +24,36 @@ constexpr int kBannerWidth = 320, kBannerHeight = 50; // the Yandex banner, dens
 
 using ObjectRef = platform::Ref<platform::SceneObject>;
 
+// A director reference with its scene key, which is its member name.
+struct NamedRef {
+    const ObjectRef* object;
+    const char* name;
+};
+#define DIRECTOR_FIELD(member)                                                                               \
+    NamedRef {                                                                                               \
+        &(member), #member                                                                                   \
+    }
+
 // A missing reference is the scene's fault: it is skipped with one line, never a crash.
-void setActiveIfSet(const ObjectRef& object, bool active, const char* field) {
-    if (object)
-        object->setActive(active);
-    else
-        spdlog::warn("DIRECTOR: start-up: {} is not set", field);
+bool isSet(const NamedRef& field) {
+    if (*field.object)
+        return true;
+    spdlog::warn("DIRECTOR: start-up: {} is not set", field.name);
+    return false;
 }
 
-void deactivatePointLight(const ObjectRef& plane, const char* field) {
-    if (!plane) {
-        spdlog::warn("DIRECTOR: start-up: {} is not set", field);
+void setActiveIfSet(const NamedRef& field, bool active) {
+    if (isSet(field))
+        (*field.object)->setActive(active);
+}
+
+void deactivatePointLight(const NamedRef& plane) {
+    if (!isSet(plane))
         return;
-    }
-    if (platform::Transform* light = plane->transform().find("PointLight"))
+    if (platform::Transform* light = (*plane.object)->transform().find("PointLight"))
         light->object().setActive(false);
     else
-        spdlog::warn("DIRECTOR: start-up: {} has no child PointLight", field);
+        spdlog::warn("DIRECTOR: start-up: {} has no child PointLight", plane.name);
 }
 
 } // namespace
@@ -63,8 +75,8 @@ void Scene1Manager::start() {
 
     enemyPlaneThrottleValue = 0.0f;
     // The night missions switch the planes' lights on again.
-    deactivatePointLight(playerPlane1, "playerPlane1");
-    deactivatePointLight(playerPlane2, "playerPlane2");
+    deactivatePointLight(DIRECTOR_FIELD(playerPlane1));
+    deactivatePointLight(DIRECTOR_FIELD(playerPlane2));
 
     loadInventory();
     M6DoReward = false;
@@ -89,10 +101,8 @@ void Scene1Manager::translateLevel1AndSetLanguage() {
 }
 
 void Scene1Manager::startFadeIn() {
-    if (!panelDarkOut) {
-        spdlog::warn("DIRECTOR: start-up: panelDarkOut is not set");
+    if (!isSet(DIRECTOR_FIELD(panelDarkOut)))
         return;
-    }
     // Rebound and updated by zero, the fade starts from its first frame; its last frame's event
     // (ClosePanelDarkOut.closePanel) hides the panel again.
     if (auto* animator = panelDarkOut->getComponent<platform::Animator>()) {
@@ -112,47 +122,46 @@ void Scene1Manager::applyMusicVolume() {
 
 void Scene1Manager::hideMissionObjects() {
     // Every mission's own objects start hidden; its intro shows what it needs.
-    const std::pair<const ObjectRef*, const char*> hidden[] = {
-        {&enemyHammer1, "enemyHammer1"},
-        {&m2barrelsCollection, "m2barrelsCollection"},
-        {&enemyTank1, "enemyTank1"},
-        {&enemyTank2, "enemyTank2"},
-        {&panelMissionFailed, "panelMissionFailed"},
-        {&panelInfoBottom, "panelInfoBottom"},
-        {&panelControl, "panelControl"},
-        {&panelMission1Info, "panelMission1Info"},
-        {&panelMission3Info, "panelMission3Info"},
-        {&panelGiftMoney100, "panelGiftMoney100"},
-        {&M4TurretAim, "M4TurretAim"},
-        {&panelM4AirportTurretControl, "panelM4AirportTurretControl"},
-        {&panelM4AirportMissleControl, "panelM4AirportMissleControl"},
-        {&M4TurretAim, "M4TurretAim"},
-        {&M4MissileAim, "M4MissileAim"},
+    const NamedRef hidden[] = {
+        DIRECTOR_FIELD(enemyHammer1),
+        DIRECTOR_FIELD(m2barrelsCollection),
+        DIRECTOR_FIELD(enemyTank1),
+        DIRECTOR_FIELD(enemyTank2),
+        DIRECTOR_FIELD(panelMissionFailed),
+        DIRECTOR_FIELD(panelInfoBottom),
+        DIRECTOR_FIELD(panelControl),
+        DIRECTOR_FIELD(panelMission1Info),
+        DIRECTOR_FIELD(panelMission3Info),
+        DIRECTOR_FIELD(panelGiftMoney100),
+        DIRECTOR_FIELD(M4TurretAim),
+        DIRECTOR_FIELD(panelM4AirportTurretControl),
+        DIRECTOR_FIELD(panelM4AirportMissleControl),
+        DIRECTOR_FIELD(M4MissileAim),
     };
-    for (const auto& [object, field] : hidden)
-        setActiveIfSet(*object, false, field);
-    setActiveIfSet(clouds, true, "clouds");
-    const std::pair<const ObjectRef*, const char*> hiddenUnits[] = {
-        {&M4Hammer1, "M4Hammer1"},
-        {&M4Hammer2, "M4Hammer2"},
-        {&M4Tank1, "M4Tank1"},
-        {&M4Tank2, "M4Tank2"},
-        {&M4Tank3, "M4Tank3"},
-        {&M4Tank4, "M4Tank4"},
-        {&M4enemyHelicopter1, "M4enemyHelicopter1"},
-        {&M4enemyHelicopter2, "M4enemyHelicopter2"},
-        {&M4enemyHelicopter3, "M4enemyHelicopter3"},
-        {&M4enemyHelicopter4, "M4enemyHelicopter4"},
-        {&Mission4WaveTanks, "Mission4WaveTanks"},
-        {&Mission4WaveHelicopters, "Mission4WaveHelicopters"},
-        {&M5enemyPlane1, "M5enemyPlane1"},
-        {&M5enemyPlane2, "M5enemyPlane2"},
-        {&M5enemyPlane3, "M5enemyPlane3"},
-        {&M5barrel, "M5barrel"},
-        {&M6EnemyVechiclesCollection, "M6EnemyVechiclesCollection"},
+    for (const NamedRef& field : hidden)
+        setActiveIfSet(field, false);
+    setActiveIfSet(DIRECTOR_FIELD(clouds), true);
+    const NamedRef hiddenUnits[] = {
+        DIRECTOR_FIELD(M4Hammer1),
+        DIRECTOR_FIELD(M4Hammer2),
+        DIRECTOR_FIELD(M4Tank1),
+        DIRECTOR_FIELD(M4Tank2),
+        DIRECTOR_FIELD(M4Tank3),
+        DIRECTOR_FIELD(M4Tank4),
+        DIRECTOR_FIELD(M4enemyHelicopter1),
+        DIRECTOR_FIELD(M4enemyHelicopter2),
+        DIRECTOR_FIELD(M4enemyHelicopter3),
+        DIRECTOR_FIELD(M4enemyHelicopter4),
+        DIRECTOR_FIELD(Mission4WaveTanks),
+        DIRECTOR_FIELD(Mission4WaveHelicopters),
+        DIRECTOR_FIELD(M5enemyPlane1),
+        DIRECTOR_FIELD(M5enemyPlane2),
+        DIRECTOR_FIELD(M5enemyPlane3),
+        DIRECTOR_FIELD(M5barrel),
+        DIRECTOR_FIELD(M6EnemyVechiclesCollection),
     };
-    for (const auto& [object, field] : hiddenUnits)
-        setActiveIfSet(*object, false, field);
+    for (const NamedRef& field : hiddenUnits)
+        setActiveIfSet(field, false);
 }
 
 void Scene1Manager::loadInventory() {
@@ -161,8 +170,7 @@ void Scene1Manager::loadInventory() {
         spdlog::error("DIRECTOR: start-up: no settings store; the inventory starts empty");
     const auto readInt = [store](std::string_view key) { return store ? store->getInt(key) : 0; };
     const auto show = [](const platform::Ref<platform::Text>& label, int count) {
-        if (label)
-            label->text = std::to_string(count);
+        label->text = std::to_string(count);
     };
     inventoryCurrentMission = readInt(progression::kCurrentMission);
     inventoryPlayerScore = readInt(progression::kPlayerScore);
@@ -196,7 +204,7 @@ void Scene1Manager::offerDailyGift() {
     }
     if (lastPlayed->daysSinceEpoch() == today.daysSinceEpoch() - 1) {
         pauseGame();
-        setActiveIfSet(panelGiftMoney100, true, "panelGiftMoney100");
+        setActiveIfSet(DIRECTOR_FIELD(panelGiftMoney100), true);
     }
 }
 

@@ -1,14 +1,16 @@
 #include "battle/BattleTypes.h"
 
 #include "battle/ClosePanelDarkOut.h"
+#include "battle/DispatchTable.h"
 #include "battle/LevelMenuUIHandler.h"
+#include "battle/M4Wave1Manager.h"
+#include "battle/M5Intro1Manager.h"
+#include "battle/Mission1IntroAnimManager.h"
+#include "battle/MissionEnd.h"
 #include "battle/Scene1Manager.h"
 #include "platform/Reflection.h"
 
 namespace battle {
-
-void registerMissionEndHandlers();  // MissionEnd.cpp
-void registerMission1to5Handlers(); // Missions1to5.cpp
 
 void registerBattleTypes() {
     static bool done = false;
@@ -19,11 +21,13 @@ void registerBattleTypes() {
     registry.add<Scene1Manager>();
     registry.add<ClosePanelDarkOut>();
     registry.add<LevelMenuUIHandler>();
-
-    Scene1Manager::setHandler(GameStatus::SCENE_STARTED, [](Scene1Manager& m) { m.onSceneStarted(); });
-    Scene1Manager::setHandler(GameStatus::START_Begin, [](Scene1Manager& m) { m.onStartBegin(); });
-    registerMissionEndHandlers();
-    registerMission1to5Handlers();
+    registry.add<Mission1IntroAnimManager>();
+    registry.add<M5Intro1Manager>();
+    registry.add<M4Wave1Manager>();
+    registerMissionEndServices();
+    registerAdvertRoute();
+    // Built now so that a refused registration stops the start rather than a later step.
+    (void)DispatchTable::game();
 }
 
 } // namespace battle

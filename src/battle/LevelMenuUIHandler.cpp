@@ -1,6 +1,7 @@
 #include "battle/LevelMenuUIHandler.h"
 
-#include "frontend/AudioManager.h"
+#include "game/SceneSteps.h"
+#include "game/Sound.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/input/Input.h"
@@ -8,13 +9,6 @@
 #include <spdlog/spdlog.h>
 
 namespace battle {
-
-namespace {
-void setActive(const platform::Ref<platform::SceneObject>& o, bool active) {
-    if (o)
-        o->setActive(active);
-}
-} // namespace
 
 void LevelMenuUIHandler::reflect(platform::TypeBuilder<LevelMenuUIHandler>& t) {
     t.field("panelGiftMoney100", &LevelMenuUIHandler::panelGiftMoney100)
@@ -120,13 +114,12 @@ void LevelMenuUIHandler::completionEnd(GameStatus state) {
 }
 
 void LevelMenuUIHandler::playZatvor() {
-    if (platform::Ref<frontend::AudioManager> registry = frontend::AudioManager::instance())
-        registry->Play("zatvor");
+    game::playSound("zatvor");
 }
 
 void LevelMenuUIHandler::openLevelMenu() {
-    setActive(panelQuitConfirm, false);
-    setActive(panelLevelMenu, true);
+    game::setActive(panelQuitConfirm, false);
+    game::setActive(panelLevelMenu, true);
     if (Scene1Manager* m = director())
         m->pauseFullGame();
     else
@@ -134,8 +127,8 @@ void LevelMenuUIHandler::openLevelMenu() {
 }
 
 void LevelMenuUIHandler::closeLevelMenu() {
-    setActive(panelQuitConfirm, false);
-    setActive(panelLevelMenu, false);
+    game::setActive(panelQuitConfirm, false);
+    game::setActive(panelLevelMenu, false);
     if (Scene1Manager* m = director())
         m->unpauseFullGame();
     else
@@ -143,11 +136,11 @@ void LevelMenuUIHandler::closeLevelMenu() {
 }
 
 void LevelMenuUIHandler::openQuitConfirm() {
-    setActive(panelQuitConfirm, true);
+    game::setActive(panelQuitConfirm, true);
 }
 
 void LevelMenuUIHandler::closeQuitConfirm() {
-    setActive(panelQuitConfirm, false);
+    game::setActive(panelQuitConfirm, false);
 }
 
 void LevelMenuUIHandler::openShopFromMenu() {
@@ -162,55 +155,55 @@ void LevelMenuUIHandler::closeShop() {
         return;
     // Only an open shop has a state to go back to; whatever happened beneath it, leaving undoes
     // what opening did.
-    setActive(m->panelShop, false);
+    game::setActive(m->panelShop, false);
     if (m->isShopOpen())
         m->onShopExit();
 }
 
 void LevelMenuUIHandler::closePanelNoInternet() {
     if (Scene1Manager* m = director())
-        setActive(m->panelNoInternet, false);
+        game::setActive(m->panelNoInternet, false);
 }
 
 void LevelMenuUIHandler::closePanelShowRewardedMoney() {
     if (Scene1Manager* m = director())
-        setActive(m->panelShowRewardedMoney, false);
+        game::setActive(m->panelShowRewardedMoney, false);
 }
 
 void LevelMenuUIHandler::closePanelBonusMission() {
     if (Scene1Manager* m = director())
-        setActive(m->PanelBonusMission, false);
+        game::setActive(m->PanelBonusMission, false);
 }
 
 void LevelMenuUIHandler::openShopFromNoAmmo() {
     Scene1Manager* m = director();
     if (!m)
         return;
-    setActive(m->panelNoAmmo, false);
+    game::setActive(m->panelNoAmmo, false);
     m->goToShop();
 }
 
 void LevelMenuUIHandler::closePanelNoAmmo() {
     if (Scene1Manager* m = director())
-        setActive(m->panelNoAmmo, false);
+        game::setActive(m->panelNoAmmo, false);
 }
 
 void LevelMenuUIHandler::openPanelM2PromtHint() {
-    setActive(panelM2PromtHint, true);
+    game::setActive(panelM2PromtHint, true);
 }
 
 void LevelMenuUIHandler::closePanelM2PromtHint() {
-    setActive(panelM2PromtHint, false);
+    game::setActive(panelM2PromtHint, false);
 }
 
 void LevelMenuUIHandler::showNewRankPanel() {
     if (Scene1Manager* m = director())
-        setActive(m->panelShowNewRankPromt, false);
-    setActive(panelNewRank, true);
+        game::setActive(m->panelShowNewRankPromt, false);
+    game::setActive(panelNewRank, true);
 }
 
 void LevelMenuUIHandler::closeNewRankPanel() {
-    setActive(panelNewRank, false);
+    game::setActive(panelNewRank, false);
 }
 
 } // namespace battle

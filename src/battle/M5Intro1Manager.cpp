@@ -1,6 +1,6 @@
 #include "battle/M5Intro1Manager.h"
 
-#include "frontend/AudioManager.h"
+#include "game/Sound.h"
 #include "platform/Scene.h"
 
 #include <spdlog/spdlog.h>
@@ -21,10 +21,8 @@ void M5Intro1Manager::setState_INTRO_MISSION5_ANIMATION1_End() {
 }
 
 void M5Intro1Manager::playSoundAirplaneFW() {
-    if (platform::Ref<frontend::AudioManager> audio = frontend::AudioManager::instance()) {
-        audio->Stop("playerAirplaneStart");
-        audio->Play("playerAirplaneForward");
-    }
+    game::stopSound("playerAirplaneStart");
+    game::playSound("playerAirplaneForward");
 }
 
 } // namespace battle

@@ -7,8 +7,10 @@
 // next step handles the last value written.
 //
 // The handlers live with their subjects (turn code in turns/, mission scripts in battle/, ...): each
-// subject's registration function fills its slots with setHandler, so this file never lists them.
+// subject's register function fills its slots of the dispatch table (battle/DispatchTable.h), so
+// this file never lists them.
 
+#include "battle/DispatchTable.h"
 #include "battle/GameStatus.h"
 #include "platform/Component.h"
 #include "platform/Reflection.h"
@@ -23,6 +25,7 @@
 #include <bitset>
 #include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -34,6 +37,324 @@ struct AdEvent;
 
 namespace battle {
 
+// Every field the scene file sets, by subject, in one list that declares the members and registers
+// them for the scene loader (reflect); the names are the keys of the scene files. A row is either
+//   VALUE(type, name, default)  a setting or a list (lists may be empty), or
+//   REF(type, name, rule)       one scene object (type SceneObject) or one component of that type.
+// The rule of a reference: Required, the scene must set it and a scene that leaves it out (or sets
+// null) fails to load, so code uses it without checking; Optional, the scene may leave it out and
+// code checks it before use. Adding a field to the scene's data is one row here.
+#define SKYTURN_DIRECTOR_FIELDS(VALUE, REF)                                                                  \
+    /* ---- Tuning values the scene sets. ---- */                                                            \
+    VALUE(bool, doMouseInput, false)            /* mouse buttons act in parts of the player's turn */        \
+    VALUE(float, playerPlanesAirHeight, 0.0f)   /* world height of flight, metres */                         \
+    VALUE(float, M4TurretAimspeed, 0.0f)        /* speed of the airport turret's aim */                      \
+    REF(SceneObject, m_focusedObject, Optional) /* what completion and failure orbit */                      \
+    /* Advert units and request keywords: values of the build (services/BuildConfig.h). */                   \
+    VALUE(std::string, adUnitIdRewardedYandex, services::buildConfig().adUnitIdRewardedYandex)               \
+    VALUE(std::string, adUnitIdInterstitialYandex, services::buildConfig().adUnitIdInterstitialYandex)       \
+    VALUE(std::string, adUnitIdBannerYandex, services::buildConfig().adUnitIdBannerYandex)                   \
+    VALUE(std::string, adUnitIdRewardedGoogle, services::buildConfig().adUnitIdRewardedGoogle)               \
+    VALUE(std::string, adUnitIdInterstitialGoogle, services::buildConfig().adUnitIdInterstitialGoogle)       \
+    VALUE(std::string, adKeywordRewardedGoogle, services::buildConfig().rewardedKeyword)                     \
+    VALUE(std::string, adKeywordInterstitialGoogle, services::buildConfig().interstitialKeyword)             \
+    /* ---- Player and enemy units. ---- */                                                                  \
+    VALUE(ObjectList, PlayerCharecters, {})        /* the player's planes still alive */                     \
+    VALUE(ObjectList, EnemyCharecters, {})         /* the enemies still alive */                             \
+    REF(SceneObject, playerPlane1, Required)       /* first player plane */                                  \
+    REF(SceneObject, playerPlane2, Required)       /* second player plane */                                 \
+    REF(SceneObject, enemyHammer1, Required)       /* the jeep (mission 1) */                                \
+    REF(SceneObject, enemyTank1, Required)         /* first tank (mission 3) */                              \
+    REF(SceneObject, enemyTank2, Required)         /* second tank (mission 3) */                             \
+    REF(SceneObject, M5enemyPlane1, Required)      /* mission 5 enemy */                                     \
+    REF(SceneObject, M5enemyPlane2, Required)      /* mission 5 enemy */                                     \
+    REF(SceneObject, M5enemyPlane3, Required)      /* mission 5 enemy */                                     \
+    REF(SceneObject, M5enemyBoat, Required)        /* mission 5 enemy */                                     \
+    REF(SceneObject, M5barrel, Required)           /* mission 5 barrel */                                    \
+    REF(SceneObject, M6enemyPlane1, Required)      /* mission 6 enemy */                                     \
+    REF(SceneObject, M6enemyPlane2, Required)      /* mission 6 enemy */                                     \
+    REF(SceneObject, M6enemyPlane3, Required)      /* mission 6 enemy */                                     \
+    REF(SceneObject, M6enemyTank1, Required)       /* mission 6 enemy */                                     \
+    REF(SceneObject, M6enemyTank2, Required)       /* mission 6 enemy */                                     \
+    REF(SceneObject, M6enemyTank3, Required)       /* mission 6 enemy */                                     \
+    REF(SceneObject, M8enemyPlane1, Required)      /* mission 8 enemy plane */                               \
+    REF(SceneObject, M8enemyPlane2, Required)      /* mission 8 enemy plane */                               \
+    REF(SceneObject, M8enemyPlane3, Required)      /* mission 8 enemy plane */                               \
+    REF(SceneObject, M8enemyPlane4, Required)      /* mission 8 enemy plane */                               \
+    VALUE(ObjectList, M8EnemyUnits, {})            /* mission 8 enemies */                                   \
+    REF(SceneObject, M9enemyHeli1, Required)       /* mission 9 helicopter */                                \
+    REF(SceneObject, M9enemyHeli2, Required)       /* mission 9 helicopter */                                \
+    REF(SceneObject, M9enemyHeli3, Required)       /* mission 9 helicopter */                                \
+    REF(SceneObject, M9enemyHeli4, Required)       /* mission 9 helicopter */                                \
+    REF(SceneObject, M10enemyPlane1, Required)     /* mission 10 enemy plane */                              \
+    REF(SceneObject, M10enemyPlane2, Required)     /* mission 10 enemy plane */                              \
+    REF(SceneObject, M10enemyPlane3, Required)     /* mission 10 enemy plane */                              \
+    REF(SceneObject, M10enemyPlane4, Required)     /* mission 10 enemy plane */                              \
+    REF(SceneObject, M10enemyPlane5, Required)     /* mission 10 enemy plane */                              \
+    REF(SceneObject, M10enemyPlane6, Required)     /* mission 10 enemy plane */                              \
+    REF(SceneObject, M10enemyPlane7, Required)     /* mission 10 enemy plane */                              \
+    REF(SceneObject, M10enemyPlane8, Required)     /* mission 10 enemy plane */                              \
+    REF(SceneObject, M4Hammer1, Required)          /* mission 4 ground unit */                               \
+    REF(SceneObject, M4Hammer2, Required)          /* mission 4 ground unit */                               \
+    REF(SceneObject, M4Tank1, Required)            /* mission 4 ground unit */                               \
+    REF(SceneObject, M4Tank2, Required)            /* mission 4 ground unit */                               \
+    REF(SceneObject, M4Tank3, Required)            /* mission 4 ground unit */                               \
+    REF(SceneObject, M4Tank4, Required)            /* mission 4 ground unit */                               \
+    REF(SceneObject, M4enemyHelicopter1, Required) /* mission 4 helicopter */                                \
+    REF(SceneObject, M4enemyHelicopter2, Required) /* mission 4 helicopter */                                \
+    REF(SceneObject, M4enemyHelicopter3, Required) /* mission 4 helicopter */                                \
+    REF(SceneObject, M4enemyHelicopter4, Required) /* mission 4 helicopter */                                \
+    /* ---- Groups switched on and off per mission. ---- */                                                  \
+    REF(SceneObject, m2barrelsCollection, Required)           /* mission 2 barrels' parent */                \
+    VALUE(ObjectList, M2barrels, {})                          /* mission 2 barrels */                        \
+    REF(SceneObject, m7barrelsCollection, Required)           /* mission 7 barrels' parent */                \
+    VALUE(ObjectList, M7barrels, {})                          /* mission 7 barrels */                        \
+    REF(SceneObject, Mission4Wave1Drones, Required)           /* mission 4 first wave */                     \
+    REF(SceneObject, Mission4WaveTanks, Required)             /* mission 4 tank wave */                      \
+    REF(SceneObject, Mission4WaveHelicopters, Required)       /* mission 4 helicopter wave */                \
+    REF(SceneObject, M5IntroModels, Required)                 /* mission 5 cut-scene models */               \
+    REF(SceneObject, M6EnemyVechiclesCollection, Required)    /* mission 6 convoy */                         \
+    VALUE(ObjectList, M6StreetLights, {})                     /* mission 6 street lights */                  \
+    REF(SceneObject, M8EnemyVechiclesCollection, Required)    /* mission 8 vehicles */                       \
+    VALUE(ObjectList, M8PlantExplosion, {})                   /* mission 8 plant explosions */               \
+    VALUE(ObjectList, M8plantSmoke, {})                       /* mission 8 plant smoke */                    \
+    REF(SceneObject, M8PlantPivot, Required)                  /* mission 8 plant fly-over pivot */           \
+    REF(SceneObject, M8Kran, Required)                        /* mission 8 crane */                          \
+    REF(SceneObject, M9EnemyVechiclesCollection, Required)    /* mission 9 vehicles (animated) */            \
+    REF(SceneObject, M9TanksBonusCollection, Required)        /* mission 9 bonus tanks */                    \
+    REF(SceneObject, M9HelicoptersCollection, Required)       /* mission 9 helicopters */                    \
+    REF(SceneObject, acidPlantWater, Required)                /* mission 8 acid water */                     \
+    REF(SceneObject, M10BigRocketLaunchBase, Required)        /* mission 10 rocket base */                   \
+    REF(SceneObject, M10EnemyGroup1, Required)                /* mission 10 first group */                   \
+    REF(SceneObject, M10EnemyGroup2, Required)                /* mission 10 second group */                  \
+    REF(SceneObject, M10TriggerColliderEnemyGroup2, Required) /* mission 10 second group's trigger */        \
+    REF(SceneObject, M10GroupVechicle, Required)              /* mission 10 vehicles */                      \
+    REF(SceneObject, enemyBaseCoordinates, Required)          /* mission 10 coordinates to bring home */     \
+    REF(SceneObject, Mission1_Intro_Anim_Model, Required)     /* mission 1 cut-scene model */                \
+    REF(SceneObject, shlakBaum1, Required)                    /* first barrier */                            \
+    REF(SceneObject, shlakBaum2, Required)                    /* second barrier */                           \
+    REF(SceneObject, holelBuilding, Required)                 /* the hotel */                                \
+    REF(SceneObject, churchBuilding, Required)                /* the church */                               \
+    REF(SceneObject, domPomeshekaBilding, Required)           /* the landowner's house */                    \
+    REF(SceneObject, M4playerAirportDeathTarget, Required)    /* mission 4 airport target */                 \
+    REF(SceneObject, M4AirportElectricity, Required)          /* mission 4 airport power */                  \
+    REF(SceneObject, playerAirportTurret, Required)           /* mission 4 gun turret */                     \
+    REF(SceneObject, playerAirportMissleTurret, Required)     /* mission 4 missile turret */                 \
+    REF(SceneObject, M4TurretAim, Required)                   /* mission 4 gun sight */                      \
+    REF(SceneObject, M4MissileAim, Required)                  /* mission 4 missile sight */                  \
+    REF(SceneObject, M4missle, Required)                      /* mission 4 missile */                        \
+    REF(SceneObject, M4missleLaunchBase, Required)            /* mission 4 missile base */                   \
+    REF(SceneObject, M4buttonMissileLaunch, Required)         /* mission 4 launch button */                  \
+    /* ---- Templates copied at run time. ---- */                                                            \
+    REF(SceneObject, drone1Red, Required)               /* template */                                       \
+    REF(SceneObject, drone1Green, Required)             /* template */                                       \
+    REF(SceneObject, drone1Blue, Required)              /* template */                                       \
+    REF(SceneObject, drone1Yellow, Required)            /* template */                                       \
+    REF(SceneObject, myBigExplosion, Required)          /* template */                                       \
+    REF(SceneObject, mySmallExplosion, Required)        /* template */                                       \
+    REF(SceneObject, mySmokeWhiteLight, Required)       /* template */                                       \
+    REF(SceneObject, myBlackSmokeEffect, Required)      /* template */                                       \
+    REF(SceneObject, myMediumFlames, Required)          /* template */                                       \
+    REF(SceneObject, myFlameThrower, Required)          /* template */                                       \
+    REF(SceneObject, playerPlaneBullet, Required)       /* template */                                       \
+    REF(SceneObject, playerPlaneBombTemplate, Required) /* template */                                       \
+    /* ---- World and camera rig. ---- */                                                                    \
+    REF(SceneObject, directionalLight, Required)    /* the sun */                                            \
+    REF(SceneObject, clouds, Required)              /* cloud layer */                                        \
+    REF(SceneObject, cameraRain, Required)          /* rain in front of the camera */                        \
+    REF(SceneObject, water1, Required)              /* water surface */                                      \
+    REF(SceneObject, water2, Required)              /* water surface */                                      \
+    REF(SceneObject, water3, Required)              /* water surface */                                      \
+    VALUE(std::string, nightWaterMaterial, {})      /* material id of the night water */                     \
+    VALUE(std::string, nightSkyMaterial, {})        /* material id of the night sky */                       \
+    REF(SceneObject, scrollAndPinch, Required)      /* the free camera's touch control */                    \
+    REF(SceneObject, cameraRotationPivot, Required) /* orbit pivot; its child "VcamRotate" orbits */         \
+    VALUE(std::vector<std::string>, music, {})      /* music clip names, indexed 1 to 7 by the missions */   \
+    /* ---- Virtual cameras. ---- */                                                                         \
+    REF(VirtualCamera, vCam_Free, Required)                                                                  \
+    REF(VirtualCamera, vCam_PlayerPlane1, Required)                                                          \
+    REF(VirtualCamera, vCam_PlayerPlane2, Required)                                                          \
+    REF(VirtualCamera, vCam_EnemyPlane1, Required)                                                           \
+    REF(VirtualCamera, vCam_EnemyPlane2, Required)                                                           \
+    REF(VirtualCamera, vCam_EnemyPlane3, Required)                                                           \
+    REF(VirtualCamera, vCam_EnemyPlane4, Required)                                                           \
+    REF(VirtualCamera, vCam_PlayerCrahedPlaneFollow, Required)                                               \
+    REF(VirtualCamera, vCam_EnemyHammer1_1, Required)                                                        \
+    REF(VirtualCamera, vCam_EnemyHammer1_2, Required)                                                        \
+    REF(VirtualCamera, vCam_EnemyHammer1_4, Required)                                                        \
+    REF(VirtualCamera, vCam_EnemyHammer1_6, Required)                                                        \
+    REF(VirtualCamera, vCam_EnemyTank1_1, Required)                                                          \
+    REF(VirtualCamera, vCam_EnemyTank1_2, Required)                                                          \
+    REF(VirtualCamera, vCam_EnemyTank1_3, Required)                                                          \
+    REF(VirtualCamera, vCam_EnemyTank2_1, Required)                                                          \
+    REF(VirtualCamera, vCam_EnemyTank2_2, Required)                                                          \
+    REF(VirtualCamera, vCam_EnemyTank2_3, Required)                                                          \
+    REF(VirtualCamera, vCam_EnemyTank2_4, Required)                                                          \
+    REF(VirtualCamera, vCam_Church, Required)                                                                \
+    REF(VirtualCamera, vCam_Player_Plane_Bomb, Required)                                                     \
+    REF(VirtualCamera, vCam_Intro_Mission, Required)                                                         \
+    REF(VirtualCamera, vCam_Intro_Mission1_Anim1, Required)                                                  \
+    REF(VirtualCamera, vCam_Intro_Mission1_Anim2, Required)                                                  \
+    REF(VirtualCamera, vCam_Intro_Mission1_Anim3, Required)                                                  \
+    REF(VirtualCamera, vCamM2B1, Required)                                                                   \
+    REF(VirtualCamera, vCamM4Turret, Required)                                                               \
+    REF(VirtualCamera, vCamM4RocketTurret, Required)                                                         \
+    REF(VirtualCamera, vCamM4Wave1Intro, Required)                                                           \
+    REF(VirtualCamera, vCamM4Wave2Intro, Required)                                                           \
+    REF(VirtualCamera, vCamM4Wave3Intro, Required)                                                           \
+    REF(VirtualCamera, vCamM5Intro, Required)                                                                \
+    REF(VirtualCamera, vCam_M6EnemyPlane1, Required)                                                         \
+    REF(VirtualCamera, vCam_M6EnemyPlane2, Required)                                                         \
+    REF(VirtualCamera, vCam_M6EnemyPlane3, Required)                                                         \
+    REF(VirtualCamera, vCam_M6EnemyPlane4, Required)                                                         \
+    REF(VirtualCamera, vCam_M6Animation, Required)                                                           \
+    REF(VirtualCamera, vCam_M8Plant, Required)                                                               \
+    REF(VirtualCamera, vCam_M8PlantShake, Required)                                                          \
+    REF(VirtualCamera, vCam_M8EnemyPlane1, Required)                                                         \
+    REF(VirtualCamera, vCam_M8EnemyPlane2, Required)                                                         \
+    REF(VirtualCamera, vCam_M8EnemyPlane3, Required)                                                         \
+    REF(VirtualCamera, vCam_M8EnemyPlane4, Required)                                                         \
+    REF(VirtualCamera, vCam_M9HeliPad, Required)                                                             \
+    REF(VirtualCamera, vCam_M9EnemyHeli1, Required)                                                          \
+    REF(VirtualCamera, vCam_M9EnemyHeli2, Required)                                                          \
+    REF(VirtualCamera, vCam_M9EnemyHeli3, Required)                                                          \
+    REF(VirtualCamera, vCam_M9EnemyHeli4, Required)                                                          \
+    REF(VirtualCamera, vCam_M10EnemyL39_1, Required)                                                         \
+    REF(VirtualCamera, vCam_M10EnemyL39_2, Required)                                                         \
+    REF(VirtualCamera, vCam_M10EnemyL39_3, Required)                                                         \
+    REF(VirtualCamera, vCam_M10EnemyL39_4, Required)                                                         \
+    REF(VirtualCamera, vCam_M10EnemyL39_5, Required)                                                         \
+    REF(VirtualCamera, vCam_M10EnemyL39_6, Required)                                                         \
+    REF(VirtualCamera, vCam_M10EnemyL39_7, Required)                                                         \
+    REF(VirtualCamera, vCam_M10EnemyL39_8, Required)                                                         \
+    REF(VirtualCamera, vCam_M10AnimationGroup1, Required)                                                    \
+    REF(VirtualCamera, vCam_M10AnimationGroup2, Required)                                                    \
+    REF(VirtualCamera, M10VCam1, Required)                                                                   \
+    /* ---- Panels. ---- */                                                                                  \
+    REF(SceneObject, panelShop, Required)                                                                    \
+    REF(SceneObject, panelInfoBottom, Required)                                                              \
+    REF(SceneObject, panelMissionFailed, Required)                                                           \
+    REF(SceneObject, panelControl, Required)                                                                 \
+    REF(SceneObject, panelMission1Info, Required)                                                            \
+    REF(SceneObject, panelMission2Info, Required)                                                            \
+    REF(SceneObject, panelMission3Info, Required)                                                            \
+    REF(SceneObject, panelMission4Info, Required)                                                            \
+    REF(SceneObject, panelMission5Info, Required)                                                            \
+    REF(SceneObject, panelMission5Info2, Required) /* the briefing's second page */                          \
+    REF(SceneObject, panelMission6Info, Required)                                                            \
+    REF(SceneObject, panelMission7Info, Required)                                                            \
+    REF(SceneObject, panelMission8Info, Required)                                                            \
+    REF(SceneObject, panelMission9Info, Required)                                                            \
+    REF(SceneObject, panelMission10Info, Required)                                                           \
+    REF(SceneObject, panelMission1Completed, Required)                                                       \
+    REF(SceneObject, panelMission2Completed, Required)                                                       \
+    REF(SceneObject, panelMission3Completed, Required)                                                       \
+    REF(SceneObject, panelMission4Completed, Required)                                                       \
+    REF(SceneObject, panelMission5Completed, Required)                                                       \
+    REF(SceneObject, panelMission6Completed, Required)                                                       \
+    REF(SceneObject, panelMission7Completed, Required)                                                       \
+    REF(SceneObject, panelMission8Completed, Required)                                                       \
+    REF(SceneObject, panelMission9Completed, Required)                                                       \
+    REF(SceneObject, panelMission10Completed, Required)                                                      \
+    REF(SceneObject, panelGiftMoney100, Required)                                                            \
+    REF(SceneObject, panelNoAmmo, Required)                                                                  \
+    REF(SceneObject, panelShowInterstitial, Required)                                                        \
+    REF(SceneObject, panelCenterBlue, Required)                                                              \
+    REF(SceneObject, panelTitri, Required)                                                                   \
+    REF(SceneObject, panelDarkIn, Required)                                                                  \
+    REF(SceneObject, panelDarkOut, Required)                                                                 \
+    REF(SceneObject, panelShowNewRankPromt, Required)                                                        \
+    REF(SceneObject, panelM4AirportTurretControl, Required)                                                  \
+    REF(SceneObject, panelM4AirportMissleControl, Required)                                                  \
+    REF(SceneObject, panelNoInternet, Required)                                                              \
+    REF(SceneObject, panelShowRewardedMoney, Required)                                                       \
+    REF(SceneObject, panelM2BarrelsCount, Required)                                                          \
+    REF(SceneObject, PanelBonusMission, Required)                                                            \
+    /* ---- Bonus marks on the completion panels: money and score mark per mission. ---- */                  \
+    REF(Image, ImageM1Reward, Required)                                                                      \
+    REF(Text, TextM1Reward, Required)                                                                        \
+    REF(Image, ImageM1ScoreReward, Required)                                                                 \
+    REF(Text, TextM1ScoreReward, Required)                                                                   \
+    REF(Image, ImageM2Reward, Required)                                                                      \
+    REF(Text, TextM2Reward, Required)                                                                        \
+    REF(Image, ImageM2ScoreReward, Required)                                                                 \
+    REF(Text, TextM2ScoreReward, Required)                                                                   \
+    REF(Image, ImageM3Reward, Required)                                                                      \
+    REF(Text, TextM3Reward, Required)                                                                        \
+    REF(Image, ImageM3ScoreReward, Required)                                                                 \
+    REF(Text, TextM3ScoreReward, Required)                                                                   \
+    REF(Image, ImageM4Reward, Required)                                                                      \
+    REF(Text, TextM4Reward, Required)                                                                        \
+    REF(Image, ImageM4ScoreReward, Required)                                                                 \
+    REF(Text, TextM4ScoreReward, Required)                                                                   \
+    REF(Image, ImageM5Reward, Required)                                                                      \
+    REF(Text, TextM5Reward, Required)                                                                        \
+    REF(Image, ImageM5ScoreReward, Required)                                                                 \
+    REF(Text, TextM5ScoreReward, Required)                                                                   \
+    REF(Image, ImageM6Reward, Required)                                                                      \
+    REF(Text, TextM6Reward, Required)                                                                        \
+    REF(Image, ImageM6ScoreReward, Required)                                                                 \
+    REF(Text, TextM6ScoreReward, Required)                                                                   \
+    REF(Image, ImageM7Reward, Required)                                                                      \
+    REF(Text, TextM7Reward, Required)                                                                        \
+    REF(Image, ImageM7ScoreReward, Required)                                                                 \
+    REF(Text, TextM7ScoreReward, Required)                                                                   \
+    REF(Image, ImageM8Reward, Required)                                                                      \
+    REF(Text, TextM8Reward, Required)                                                                        \
+    REF(Image, ImageM8ScoreReward, Required)                                                                 \
+    REF(Text, TextM8ScoreReward, Required)                                                                   \
+    REF(Image, ImageM9Reward, Required)                                                                      \
+    REF(Text, TextM9Reward, Required)                                                                        \
+    REF(Image, ImageM9ScoreReward, Required)                                                                 \
+    REF(Text, TextM9ScoreReward, Required)                                                                   \
+    REF(Image, ImageM10Reward, Required)                                                                     \
+    REF(Text, TextM10Reward, Required)                                                                       \
+    REF(Image, ImageM10ScoreReward, Required)                                                                \
+    REF(Text, TextM10ScoreReward, Required)                                                                  \
+    REF(Image, PanelBonusMissionImageReward, Required) /* picture of the mission's bonus */                  \
+    VALUE(std::vector<std::string>, m_Sprites, {})     /* picture ids, one per mission */                    \
+    /* ---- Controls. ---- */                                                                                \
+    REF(SceneObject, shturval, Required) /* steering wheel picture, turned with sliderRotate */              \
+    REF(Slider, sliderRotate, Required)  /* turn slider */                                                   \
+    REF(Slider, sliderMove, Required)    /* thrust slider */                                                 \
+    REF(Button, buttonMenuIcon, Required)                                                                    \
+    REF(Button, buttonBombThrower, Required)                                                                 \
+    REF(Button, buttonBulletsShoot, Required)                                                                \
+    REF(Button, buttonLightningShoot, Required)                                                              \
+    REF(Button, buttonShootTeplo, Required)                                                                  \
+    REF(Button, button_ShareLinkToGame, Required)                                                            \
+    /* ---- Text labels. ---- */                                                                             \
+    REF(Text, textMissionTime, Required)                                                                     \
+    REF(Text, playerScoreText, Required)                                                                     \
+    REF(Text, playerMoneyText, Required)                                                                     \
+    REF(Text, missionCompletedEarnMoneyText, Required)                                                       \
+    REF(Text, playerBulletsCountText, Required)                                                              \
+    REF(Text, playerCommonBombsCountText, Required)                                                          \
+    REF(Text, playerTeslaCountText, Required)                                                                \
+    REF(Text, playerNewRankText, Required)                                                                   \
+    REF(Text, playerTeploCountText, Required)                                                                \
+    REF(Text, M1TargetText, Required)                                                                        \
+    REF(Text, M2TargetText, Required)                                                                        \
+    REF(Text, M3TargetText, Required)                                                                        \
+    REF(Text, M4TargetText, Required)                                                                        \
+    REF(Text, M5TargetText, Required)                                                                        \
+    REF(Text, M5TargetText2, Required)                                                                       \
+    REF(Text, M6TargetText, Required)                                                                        \
+    REF(Text, M7TargetText, Required)                                                                        \
+    REF(Text, M8TargetText, Required)                                                                        \
+    REF(Text, M9TargetText, Required)                                                                        \
+    REF(Text, M10TargetText, Required)                                                                       \
+    REF(Text, textInterstitialMessage, Required)                                                             \
+    REF(Text, textNewRankPromtMessage, Required)                                                             \
+    REF(Text, textM2BarrelsCount, Required)                                                                  \
+    REF(Text, textM2TimeCount, Required)                                                                     \
+    REF(Text, textM4BulletsCount, Required)                                                                  \
+    REF(Text, textM4MissilesCount, Required)                                                                 \
+    REF(Text, text1M4TeslaCount, Required)                                                                   \
+    REF(Text, text2M4TeslaCount, Required)                                                                   \
+    REF(Text, textShareLinkOrViewAd, Required)                                                               \
+    REF(Text, PanelBonusMissionText, Required)
+
 class Scene1Manager : public platform::Component {
 public:
     static constexpr const char* typeName = "Scene1Manager";
@@ -43,20 +364,20 @@ public:
     static constexpr const char* kObjectName = "SceneManager";
     // The director of the scene (on the active object "SceneManager"); empty when there is none.
     static platform::Ref<Scene1Manager> find(const platform::Scene& scene);
-    // Writes the state for a component that keeps the director in `scm` (looked up when still
-    // empty, as an animation event may come before the component's start); logs when there is none.
+    // The director for a component that keeps it in `scm`, looked up when still empty (an animation
+    // event or a contact may come before the component's start); nullptr, logged naming `what`, when
+    // the scene has none.
+    static Scene1Manager* findFor(const platform::Component& caller, platform::Ref<Scene1Manager>& scm,
+                                  std::string_view what);
+    // Writes the state for such a component; logs when there is no director.
     static void writeStateFor(const platform::Component& caller, platform::Ref<Scene1Manager>& scm,
                               GameStatus state);
 
     // ---- dispatch ----
-    // A state's handler. It runs within one step, may write gameStatus any number of times (the last
-    // write counts) and may call skipClockTick() when it returns early.
-    using Handler = void (*)(Scene1Manager&);
-    // Fills the slot of a state that has a handler in the game's design. Refused (and logged) for a
-    // value outside 0..210, a waiting state and the states the dispatch sends straight to 108.
-    // Passing nullptr empties the slot.
-    static void setHandler(GameStatus state, Handler handler);
-    static Handler handler(GameStatus state);
+    using Handler = battle::Handler;
+    // The table this director runs: the game's (DispatchTable::game()) unless a test gives it
+    // another, which must outlive the director.
+    void useDispatchTable(const DispatchTable& table) { dispatch_ = &table; }
 
     // One step of the flow: the current state's handler, then the mission clock. fixedUpdate runs it.
     void fixedUpdate() override;
@@ -241,11 +562,8 @@ public:
 
     // ================================ director state ================================
     GameStatus gameStatus = GameStatus::SCENE_STARTED; // the current state, handled at the next step
-    bool missionComleted = false;       // the mission-end check sent the flow to a completion state
-    float missionTimer = 0.0f;          // mission clock, game seconds
-    bool doMouseInput = false;          // scene: mouse buttons act in parts of the player's turn
-    float playerPlanesAirHeight = 0.0f; // scene: world height of flight, metres
-    float M4TurretAimspeed = 0.0f;      // scene: speed of the airport turret's aim
+    bool missionComleted = false; // the mission-end check sent the flow to a completion state
+    float missionTimer = 0.0f;    // mission clock, game seconds
 
     // Inventory mirror: loaded at start-up, each change written back to its key at once.
     int inventoryCurrentMission = 0;               // mission being played, 1 to 10
@@ -291,7 +609,6 @@ public:
 
     platform::Ref<platform::SceneObject> activePlayerPlane; // the player's plane acting this turn
     platform::Ref<platform::SceneObject> activeEnemyPlane;  // the enemy plane acting this turn
-    platform::Ref<platform::SceneObject> m_focusedObject;   // scene: what completion and failure orbit
     platform::Ref<platform::Rigidbody> rb;                  // body of the active plane during a move
     platform::Ref<platform::SceneObject> playerPlaneBomb;   // the falling common bomb
 
@@ -303,323 +620,19 @@ public:
     platform::Ref<platform::SceneObject> smokeDomPomesheka, bigExplosionDomPomesheka,
         blackSmokeEdffectDomPomesheka, myMediumFlamesDomPomesheka;
 
-    // Ad unit ids of the two networks (configuration of the build, services/BuildConfig.h; the
-    // defaults are the networks' test units).
-    std::string adUnitIdRewardedYandex = services::buildConfig().adUnitIdRewardedYandex;
-    std::string adUnitIdInterstitialYandex = services::buildConfig().adUnitIdInterstitialYandex;
-    std::string adUnitIdBannerYandex = services::buildConfig().adUnitIdBannerYandex;
-    std::string adUnitIdRewardedGoogle = services::buildConfig().adUnitIdRewardedGoogle;
-    std::string adUnitIdInterstitialGoogle = services::buildConfig().adUnitIdInterstitialGoogle;
-    // The keyword every Google request of that kind carries (configuration of the build too).
-    std::string adKeywordRewardedGoogle = services::buildConfig().rewardedKeyword;
-    std::string adKeywordInterstitialGoogle = services::buildConfig().interstitialKeyword;
-
-    // ================================ scene references ================================
-    // All set by the scene file; no code creates them. Empty when the scene leaves one out.
-    // ---- Player and enemy units. ----
-    std::vector<platform::Ref<platform::SceneObject>> PlayerCharecters; // the player's planes still alive
-    std::vector<platform::Ref<platform::SceneObject>> EnemyCharecters;  // the enemies still alive
-    platform::Ref<platform::SceneObject> playerPlane1;                  // first player plane
-    platform::Ref<platform::SceneObject> playerPlane2;                  // second player plane
-    platform::Ref<platform::SceneObject> enemyHammer1;                  // the jeep (mission 1)
-    platform::Ref<platform::SceneObject> enemyTank1;                    // first tank (mission 3)
-    platform::Ref<platform::SceneObject> enemyTank2;                    // second tank (mission 3)
-    platform::Ref<platform::SceneObject> M5enemyPlane1;                 // mission 5 enemy
-    platform::Ref<platform::SceneObject> M5enemyPlane2;                 // mission 5 enemy
-    platform::Ref<platform::SceneObject> M5enemyPlane3;                 // mission 5 enemy
-    platform::Ref<platform::SceneObject> M5enemyBoat;                   // mission 5 enemy
-    platform::Ref<platform::SceneObject> M5barrel;                      // mission 5 barrel
-    platform::Ref<platform::SceneObject> M6enemyPlane1;                 // mission 6 enemy
-    platform::Ref<platform::SceneObject> M6enemyPlane2;                 // mission 6 enemy
-    platform::Ref<platform::SceneObject> M6enemyPlane3;                 // mission 6 enemy
-    platform::Ref<platform::SceneObject> M6enemyTank1;                  // mission 6 enemy
-    platform::Ref<platform::SceneObject> M6enemyTank2;                  // mission 6 enemy
-    platform::Ref<platform::SceneObject> M6enemyTank3;                  // mission 6 enemy
-    platform::Ref<platform::SceneObject> M8enemyPlane1;                 // mission 8 enemy plane
-    platform::Ref<platform::SceneObject> M8enemyPlane2;                 // mission 8 enemy plane
-    platform::Ref<platform::SceneObject> M8enemyPlane3;                 // mission 8 enemy plane
-    platform::Ref<platform::SceneObject> M8enemyPlane4;                 // mission 8 enemy plane
-    std::vector<platform::Ref<platform::SceneObject>> M8EnemyUnits;     // mission 8 enemies
-    platform::Ref<platform::SceneObject> M9enemyHeli1;                  // mission 9 helicopter
-    platform::Ref<platform::SceneObject> M9enemyHeli2;                  // mission 9 helicopter
-    platform::Ref<platform::SceneObject> M9enemyHeli3;                  // mission 9 helicopter
-    platform::Ref<platform::SceneObject> M9enemyHeli4;                  // mission 9 helicopter
-    platform::Ref<platform::SceneObject> M10enemyPlane1;                // mission 10 enemy plane
-    platform::Ref<platform::SceneObject> M10enemyPlane2;                // mission 10 enemy plane
-    platform::Ref<platform::SceneObject> M10enemyPlane3;                // mission 10 enemy plane
-    platform::Ref<platform::SceneObject> M10enemyPlane4;                // mission 10 enemy plane
-    platform::Ref<platform::SceneObject> M10enemyPlane5;                // mission 10 enemy plane
-    platform::Ref<platform::SceneObject> M10enemyPlane6;                // mission 10 enemy plane
-    platform::Ref<platform::SceneObject> M10enemyPlane7;                // mission 10 enemy plane
-    platform::Ref<platform::SceneObject> M10enemyPlane8;                // mission 10 enemy plane
-    platform::Ref<platform::SceneObject> M4Hammer1;                     // mission 4 ground unit
-    platform::Ref<platform::SceneObject> M4Hammer2;                     // mission 4 ground unit
-    platform::Ref<platform::SceneObject> M4Tank1;                       // mission 4 ground unit
-    platform::Ref<platform::SceneObject> M4Tank2;                       // mission 4 ground unit
-    platform::Ref<platform::SceneObject> M4Tank3;                       // mission 4 ground unit
-    platform::Ref<platform::SceneObject> M4Tank4;                       // mission 4 ground unit
-    platform::Ref<platform::SceneObject> M4enemyHelicopter1;            // mission 4 helicopter
-    platform::Ref<platform::SceneObject> M4enemyHelicopter2;            // mission 4 helicopter
-    platform::Ref<platform::SceneObject> M4enemyHelicopter3;            // mission 4 helicopter
-    platform::Ref<platform::SceneObject> M4enemyHelicopter4;            // mission 4 helicopter
-    // ---- Groups switched on and off per mission. ----
-    platform::Ref<platform::SceneObject> m2barrelsCollection;           // mission 2 barrels' parent
-    std::vector<platform::Ref<platform::SceneObject>> M2barrels;        // mission 2 barrels
-    platform::Ref<platform::SceneObject> m7barrelsCollection;           // mission 7 barrels' parent
-    std::vector<platform::Ref<platform::SceneObject>> M7barrels;        // mission 7 barrels
-    platform::Ref<platform::SceneObject> Mission4Wave1Drones;           // mission 4 first wave
-    platform::Ref<platform::SceneObject> Mission4WaveTanks;             // mission 4 tank wave
-    platform::Ref<platform::SceneObject> Mission4WaveHelicopters;       // mission 4 helicopter wave
-    platform::Ref<platform::SceneObject> M5IntroModels;                 // mission 5 cut-scene models
-    platform::Ref<platform::SceneObject> M6EnemyVechiclesCollection;    // mission 6 convoy
-    std::vector<platform::Ref<platform::SceneObject>> M6StreetLights;   // mission 6 street lights
-    platform::Ref<platform::SceneObject> M8EnemyVechiclesCollection;    // mission 8 vehicles
-    std::vector<platform::Ref<platform::SceneObject>> M8PlantExplosion; // mission 8 plant explosions
-    std::vector<platform::Ref<platform::SceneObject>> M8plantSmoke;     // mission 8 plant smoke
-    platform::Ref<platform::SceneObject> M8PlantPivot;                  // mission 8 plant fly-over pivot
-    platform::Ref<platform::SceneObject> M8Kran;                        // mission 8 crane
-    platform::Ref<platform::SceneObject> M9EnemyVechiclesCollection;    // mission 9 vehicles (animated)
-    platform::Ref<platform::SceneObject> M9TanksBonusCollection;        // mission 9 bonus tanks
-    platform::Ref<platform::SceneObject> M9HelicoptersCollection;       // mission 9 helicopters
-    platform::Ref<platform::SceneObject> acidPlantWater;                // mission 8 acid water
-    platform::Ref<platform::SceneObject> M10BigRocketLaunchBase;        // mission 10 rocket base
-    platform::Ref<platform::SceneObject> M10EnemyGroup1;                // mission 10 first group
-    platform::Ref<platform::SceneObject> M10EnemyGroup2;                // mission 10 second group
-    platform::Ref<platform::SceneObject> M10TriggerColliderEnemyGroup2; // mission 10 second group's trigger
-    platform::Ref<platform::SceneObject> M10GroupVechicle;              // mission 10 vehicles
-    platform::Ref<platform::SceneObject> enemyBaseCoordinates;       // mission 10 coordinates to bring home
-    platform::Ref<platform::SceneObject> Mission1_Intro_Anim_Model;  // mission 1 cut-scene model
-    platform::Ref<platform::SceneObject> shlakBaum1;                 // first barrier
-    platform::Ref<platform::SceneObject> shlakBaum2;                 // second barrier
-    platform::Ref<platform::SceneObject> holelBuilding;              // the hotel
-    platform::Ref<platform::SceneObject> churchBuilding;             // the church
-    platform::Ref<platform::SceneObject> domPomeshekaBilding;        // the landowner's house
-    platform::Ref<platform::SceneObject> M4playerAirportDeathTarget; // mission 4 airport target
-    platform::Ref<platform::SceneObject> M4AirportElectricity;       // mission 4 airport power
-    platform::Ref<platform::SceneObject> playerAirportTurret;        // mission 4 gun turret
-    platform::Ref<platform::SceneObject> playerAirportMissleTurret;  // mission 4 missile turret
-    platform::Ref<platform::SceneObject> M4TurretAim;                // mission 4 gun sight
-    platform::Ref<platform::SceneObject> M4MissileAim;               // mission 4 missile sight
-    platform::Ref<platform::SceneObject> M4missle;                   // mission 4 missile
-    platform::Ref<platform::SceneObject> M4missleLaunchBase;         // mission 4 missile base
-    platform::Ref<platform::SceneObject> M4buttonMissileLaunch;      // mission 4 launch button
-    // ---- Templates copied at run time. ----
-    platform::Ref<platform::SceneObject> drone1Red;               // template
-    platform::Ref<platform::SceneObject> drone1Green;             // template
-    platform::Ref<platform::SceneObject> drone1Blue;              // template
-    platform::Ref<platform::SceneObject> drone1Yellow;            // template
-    platform::Ref<platform::SceneObject> myBigExplosion;          // template
-    platform::Ref<platform::SceneObject> mySmallExplosion;        // template
-    platform::Ref<platform::SceneObject> mySmokeWhiteLight;       // template
-    platform::Ref<platform::SceneObject> myBlackSmokeEffect;      // template
-    platform::Ref<platform::SceneObject> myMediumFlames;          // template
-    platform::Ref<platform::SceneObject> myFlameThrower;          // template
-    platform::Ref<platform::SceneObject> playerPlaneBullet;       // template
-    platform::Ref<platform::SceneObject> playerPlaneBombTemplate; // template
-    // ---- World and camera rig. ----
-    platform::Ref<platform::SceneObject> directionalLight; // the sun
-    platform::Ref<platform::SceneObject> clouds;           // cloud layer
-    platform::Ref<platform::SceneObject> cameraRain;       // rain in front of the camera
-    platform::Ref<platform::SceneObject> water1;           // water surface
-    platform::Ref<platform::SceneObject> water2;           // water surface
-    platform::Ref<platform::SceneObject> water3;           // water surface
-    std::string nightWaterMaterial;                        // material id of the night water
-    std::string nightSkyMaterial;                          // material id of the night sky
-    platform::Ref<platform::SceneObject> scrollAndPinch;   // the free camera's touch control
-    platform::Ref<platform::SceneObject>
-        cameraRotationPivot;        // orbit pivot; its child "VcamRotate" has the orbit camera
-    std::vector<std::string> music; // music clip names, indexed 1 to 7 by the missions
-    // ---- Virtual cameras. ----
-    platform::Ref<platform::VirtualCamera> vCam_Free;
-    platform::Ref<platform::VirtualCamera> vCam_PlayerPlane1;
-    platform::Ref<platform::VirtualCamera> vCam_PlayerPlane2;
-    platform::Ref<platform::VirtualCamera> vCam_EnemyPlane1;
-    platform::Ref<platform::VirtualCamera> vCam_EnemyPlane2;
-    platform::Ref<platform::VirtualCamera> vCam_EnemyPlane3;
-    platform::Ref<platform::VirtualCamera> vCam_EnemyPlane4;
-    platform::Ref<platform::VirtualCamera> vCam_PlayerCrahedPlaneFollow;
-    platform::Ref<platform::VirtualCamera> vCam_EnemyHammer1_1;
-    platform::Ref<platform::VirtualCamera> vCam_EnemyHammer1_2;
-    platform::Ref<platform::VirtualCamera> vCam_EnemyHammer1_4;
-    platform::Ref<platform::VirtualCamera> vCam_EnemyHammer1_6;
-    platform::Ref<platform::VirtualCamera> vCam_EnemyTank1_1;
-    platform::Ref<platform::VirtualCamera> vCam_EnemyTank1_2;
-    platform::Ref<platform::VirtualCamera> vCam_EnemyTank1_3;
-    platform::Ref<platform::VirtualCamera> vCam_EnemyTank2_1;
-    platform::Ref<platform::VirtualCamera> vCam_EnemyTank2_2;
-    platform::Ref<platform::VirtualCamera> vCam_EnemyTank2_3;
-    platform::Ref<platform::VirtualCamera> vCam_EnemyTank2_4;
-    platform::Ref<platform::VirtualCamera> vCam_Church;
-    platform::Ref<platform::VirtualCamera> vCam_Player_Plane_Bomb;
-    platform::Ref<platform::VirtualCamera> vCam_Intro_Mission;
-    platform::Ref<platform::VirtualCamera> vCam_Intro_Mission1_Anim1;
-    platform::Ref<platform::VirtualCamera> vCam_Intro_Mission1_Anim2;
-    platform::Ref<platform::VirtualCamera> vCam_Intro_Mission1_Anim3;
-    platform::Ref<platform::VirtualCamera> vCamM2B1;
-    platform::Ref<platform::VirtualCamera> vCamM4Turret;
-    platform::Ref<platform::VirtualCamera> vCamM4RocketTurret;
-    platform::Ref<platform::VirtualCamera> vCamM4Wave1Intro;
-    platform::Ref<platform::VirtualCamera> vCamM4Wave2Intro;
-    platform::Ref<platform::VirtualCamera> vCamM4Wave3Intro;
-    platform::Ref<platform::VirtualCamera> vCamM5Intro;
-    platform::Ref<platform::VirtualCamera> vCam_M6EnemyPlane1;
-    platform::Ref<platform::VirtualCamera> vCam_M6EnemyPlane2;
-    platform::Ref<platform::VirtualCamera> vCam_M6EnemyPlane3;
-    platform::Ref<platform::VirtualCamera> vCam_M6EnemyPlane4;
-    platform::Ref<platform::VirtualCamera> vCam_M6Animation;
-    platform::Ref<platform::VirtualCamera> vCam_M8Plant;
-    platform::Ref<platform::VirtualCamera> vCam_M8PlantShake;
-    platform::Ref<platform::VirtualCamera> vCam_M8EnemyPlane1;
-    platform::Ref<platform::VirtualCamera> vCam_M8EnemyPlane2;
-    platform::Ref<platform::VirtualCamera> vCam_M8EnemyPlane3;
-    platform::Ref<platform::VirtualCamera> vCam_M8EnemyPlane4;
-    platform::Ref<platform::VirtualCamera> vCam_M9HeliPad;
-    platform::Ref<platform::VirtualCamera> vCam_M9EnemyHeli1;
-    platform::Ref<platform::VirtualCamera> vCam_M9EnemyHeli2;
-    platform::Ref<platform::VirtualCamera> vCam_M9EnemyHeli3;
-    platform::Ref<platform::VirtualCamera> vCam_M9EnemyHeli4;
-    platform::Ref<platform::VirtualCamera> vCam_M10EnemyL39_1;
-    platform::Ref<platform::VirtualCamera> vCam_M10EnemyL39_2;
-    platform::Ref<platform::VirtualCamera> vCam_M10EnemyL39_3;
-    platform::Ref<platform::VirtualCamera> vCam_M10EnemyL39_4;
-    platform::Ref<platform::VirtualCamera> vCam_M10EnemyL39_5;
-    platform::Ref<platform::VirtualCamera> vCam_M10EnemyL39_6;
-    platform::Ref<platform::VirtualCamera> vCam_M10EnemyL39_7;
-    platform::Ref<platform::VirtualCamera> vCam_M10EnemyL39_8;
-    platform::Ref<platform::VirtualCamera> vCam_M10AnimationGroup1;
-    platform::Ref<platform::VirtualCamera> vCam_M10AnimationGroup2;
-    platform::Ref<platform::VirtualCamera> M10VCam1;
-    // ---- Panels. ----
-    platform::Ref<platform::SceneObject> panelShop;
-    platform::Ref<platform::SceneObject> panelInfoBottom;
-    platform::Ref<platform::SceneObject> panelMissionFailed;
-    platform::Ref<platform::SceneObject> panelControl;
-    platform::Ref<platform::SceneObject> panelMission1Info;
-    platform::Ref<platform::SceneObject> panelMission2Info;
-    platform::Ref<platform::SceneObject> panelMission3Info;
-    platform::Ref<platform::SceneObject> panelMission4Info;
-    platform::Ref<platform::SceneObject> panelMission5Info;
-    platform::Ref<platform::SceneObject> panelMission5Info2; // the briefing's second page
-    platform::Ref<platform::SceneObject> panelMission6Info;
-    platform::Ref<platform::SceneObject> panelMission7Info;
-    platform::Ref<platform::SceneObject> panelMission8Info;
-    platform::Ref<platform::SceneObject> panelMission9Info;
-    platform::Ref<platform::SceneObject> panelMission10Info;
-    platform::Ref<platform::SceneObject> panelMission1Completed;
-    platform::Ref<platform::SceneObject> panelMission2Completed;
-    platform::Ref<platform::SceneObject> panelMission3Completed;
-    platform::Ref<platform::SceneObject> panelMission4Completed;
-    platform::Ref<platform::SceneObject> panelMission5Completed;
-    platform::Ref<platform::SceneObject> panelMission6Completed;
-    platform::Ref<platform::SceneObject> panelMission7Completed;
-    platform::Ref<platform::SceneObject> panelMission8Completed;
-    platform::Ref<platform::SceneObject> panelMission9Completed;
-    platform::Ref<platform::SceneObject> panelMission10Completed;
-    platform::Ref<platform::SceneObject> panelGiftMoney100;
-    platform::Ref<platform::SceneObject> panelNoAmmo;
-    platform::Ref<platform::SceneObject> panelShowInterstitial;
-    platform::Ref<platform::SceneObject> panelCenterBlue;
-    platform::Ref<platform::SceneObject> panelTitri;
-    platform::Ref<platform::SceneObject> panelDarkIn;
-    platform::Ref<platform::SceneObject> panelDarkOut;
-    platform::Ref<platform::SceneObject> panelShowNewRankPromt;
-    platform::Ref<platform::SceneObject> panelM4AirportTurretControl;
-    platform::Ref<platform::SceneObject> panelM4AirportMissleControl;
-    platform::Ref<platform::SceneObject> panelNoInternet;
-    platform::Ref<platform::SceneObject> panelShowRewardedMoney;
-    platform::Ref<platform::SceneObject> panelM2BarrelsCount;
-    platform::Ref<platform::SceneObject> PanelBonusMission;
-    // ---- Bonus marks on the completion panels: money and score mark per mission. ----
-    platform::Ref<platform::Image> ImageM1Reward;
-    platform::Ref<platform::Text> TextM1Reward;
-    platform::Ref<platform::Image> ImageM1ScoreReward;
-    platform::Ref<platform::Text> TextM1ScoreReward;
-    platform::Ref<platform::Image> ImageM2Reward;
-    platform::Ref<platform::Text> TextM2Reward;
-    platform::Ref<platform::Image> ImageM2ScoreReward;
-    platform::Ref<platform::Text> TextM2ScoreReward;
-    platform::Ref<platform::Image> ImageM3Reward;
-    platform::Ref<platform::Text> TextM3Reward;
-    platform::Ref<platform::Image> ImageM3ScoreReward;
-    platform::Ref<platform::Text> TextM3ScoreReward;
-    platform::Ref<platform::Image> ImageM4Reward;
-    platform::Ref<platform::Text> TextM4Reward;
-    platform::Ref<platform::Image> ImageM4ScoreReward;
-    platform::Ref<platform::Text> TextM4ScoreReward;
-    platform::Ref<platform::Image> ImageM5Reward;
-    platform::Ref<platform::Text> TextM5Reward;
-    platform::Ref<platform::Image> ImageM5ScoreReward;
-    platform::Ref<platform::Text> TextM5ScoreReward;
-    platform::Ref<platform::Image> ImageM6Reward;
-    platform::Ref<platform::Text> TextM6Reward;
-    platform::Ref<platform::Image> ImageM6ScoreReward;
-    platform::Ref<platform::Text> TextM6ScoreReward;
-    platform::Ref<platform::Image> ImageM7Reward;
-    platform::Ref<platform::Text> TextM7Reward;
-    platform::Ref<platform::Image> ImageM7ScoreReward;
-    platform::Ref<platform::Text> TextM7ScoreReward;
-    platform::Ref<platform::Image> ImageM8Reward;
-    platform::Ref<platform::Text> TextM8Reward;
-    platform::Ref<platform::Image> ImageM8ScoreReward;
-    platform::Ref<platform::Text> TextM8ScoreReward;
-    platform::Ref<platform::Image> ImageM9Reward;
-    platform::Ref<platform::Text> TextM9Reward;
-    platform::Ref<platform::Image> ImageM9ScoreReward;
-    platform::Ref<platform::Text> TextM9ScoreReward;
-    platform::Ref<platform::Image> ImageM10Reward;
-    platform::Ref<platform::Text> TextM10Reward;
-    platform::Ref<platform::Image> ImageM10ScoreReward;
-    platform::Ref<platform::Text> TextM10ScoreReward;
-    platform::Ref<platform::Image> PanelBonusMissionImageReward; // picture of the mission's bonus
-    std::vector<std::string> m_Sprites;                          // picture ids, one per mission
-    // ---- Controls. ----
-    platform::Ref<platform::SceneObject> shturval; // steering wheel picture, turned with sliderRotate
-    platform::Ref<platform::Slider> sliderRotate;  // turn slider
-    platform::Ref<platform::Slider> sliderMove;    // thrust slider
-    platform::Ref<platform::Button> buttonMenuIcon;
-    platform::Ref<platform::Button> buttonBombThrower;
-    platform::Ref<platform::Button> buttonBulletsShoot;
-    platform::Ref<platform::Button> buttonLightningShoot;
-    platform::Ref<platform::Button> buttonShootTeplo;
-    platform::Ref<platform::Button> button_ShareLinkToGame;
-    // ---- Text labels. ----
-    platform::Ref<platform::Text> textMissionTime;
-    platform::Ref<platform::Text> playerScoreText;
-    platform::Ref<platform::Text> playerMoneyText;
-    platform::Ref<platform::Text> missionCompletedEarnMoneyText;
-    platform::Ref<platform::Text> playerBulletsCountText;
-    platform::Ref<platform::Text> playerCommonBombsCountText;
-    platform::Ref<platform::Text> playerTeslaCountText;
-    platform::Ref<platform::Text> playerNewRankText;
-    platform::Ref<platform::Text> playerTeploCountText;
-    platform::Ref<platform::Text> M1TargetText;
-    platform::Ref<platform::Text> M2TargetText;
-    platform::Ref<platform::Text> M3TargetText;
-    platform::Ref<platform::Text> M4TargetText;
-    platform::Ref<platform::Text> M5TargetText;
-    platform::Ref<platform::Text> M5TargetText2;
-    platform::Ref<platform::Text> M6TargetText;
-    platform::Ref<platform::Text> M7TargetText;
-    platform::Ref<platform::Text> M8TargetText;
-    platform::Ref<platform::Text> M9TargetText;
-    platform::Ref<platform::Text> M10TargetText;
-    platform::Ref<platform::Text> textInterstitialMessage;
-    platform::Ref<platform::Text> textNewRankPromtMessage;
-    platform::Ref<platform::Text> textM2BarrelsCount;
-    platform::Ref<platform::Text> textM2TimeCount;
-    platform::Ref<platform::Text> textM4BulletsCount;
-    platform::Ref<platform::Text> textM4MissilesCount;
-    platform::Ref<platform::Text> text1M4TeslaCount;
-    platform::Ref<platform::Text> text2M4TeslaCount;
-    platform::Ref<platform::Text> textShareLinkOrViewAd;
-    platform::Ref<platform::Text> PanelBonusMissionText;
+    // ================================ scene data ================================
+    // The members of SKYTURN_DIRECTOR_FIELDS, the list at the top of this file.
+    using ObjectList = std::vector<platform::Ref<platform::SceneObject>>;
+#define SKYTURN_DIRECTOR_DECLARE_VALUE(type, name, init) type name = init;
+#define SKYTURN_DIRECTOR_DECLARE_REF(type, name, rule) platform::Ref<platform::type> name;
+    SKYTURN_DIRECTOR_FIELDS(SKYTURN_DIRECTOR_DECLARE_VALUE, SKYTURN_DIRECTOR_DECLARE_REF)
+#undef SKYTURN_DIRECTOR_DECLARE_VALUE
+#undef SKYTURN_DIRECTOR_DECLARE_REF
 
 private:
-    // Adds one step to missionTimer and shows it in textMissionTime (when the label is set).
+    // Adds one step to missionTimer and shows it in textMissionTime.
     void tickMissionClock();
     void warnMissingHandler(GameStatus state);
-    // The sound registry's component, found by its registered name (it is kept across loads).
-    platform::Component* soundRegistry() const;
     void setSoundRegistryEnabled(bool enabled, const char* operation);
 
     // Start-up steps, in the order start() runs them.
@@ -636,7 +649,10 @@ private:
     void holdFlowUnderShop();    // keeps a state written while the shop is open for its exit
     int loggedStatus_ = -1;      // the state last written to the debug log
     std::bitset<static_cast<std::size_t>(kGameStatusCount)> warnedNoHandler_; // states already warned about
-    bool warnedOrbit_ = false; // the orbit's missing pivot was logged
+    bool warnedOrbit_ = false;         // the orbit's missing pivot was logged
+    long long clockShownSeconds_ = -1; // whole seconds textMissionTime was last given
+    std::string clockShownText_;       // and the text it was given
+    const DispatchTable* dispatch_ = &DispatchTable::game();
 };
 
 } // namespace battle

@@ -25,6 +25,7 @@ void AudioManager::awake() {
         return;
     }
     instance_ = Ref<AudioManager>(this);
+    becomeLive(*this);
     object().setDontDestroyOnLoad(true);
     engine().onSceneChange(*this, [this] { stopLoops(); });
     for (Sound& s : sounds) {

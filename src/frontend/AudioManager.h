@@ -6,6 +6,7 @@
 // Looping sounds (engines, sirens) belong to the scene that started them: a scene change stops them,
 // while a one-shot such as the click of the button that changed the scene plays out.
 
+#include "game/Sound.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Reflection.h"
@@ -57,7 +58,7 @@ struct Sound {
     platform::Ref<platform::AudioSource> source; // made by the registry when it wakes, never by the scene
 };
 
-class AudioManager : public platform::Component {
+class AudioManager : public game::SoundRegistry {
 public:
     static constexpr const char* typeName = "AudioManager";
     static void reflect(platform::TypeBuilder<AudioManager>& t);
@@ -73,10 +74,10 @@ public:
 
     // Start (or restart) / silence the first sound of that name. An unknown name does nothing.
     // Neither looks at the enabled flag: pausing the game disables this component, not its sounds.
-    void Play(std::string_view sound);
-    void Stop(std::string_view sound);
+    void Play(std::string_view sound) override;
+    void Stop(std::string_view sound) override;
     // Stop for every record, in order.
-    void stopAll();
+    void stopAll() override;
 
     void awake() override;
 

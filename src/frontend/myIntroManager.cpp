@@ -2,6 +2,7 @@
 
 #include "frontend/AudioManager.h"
 #include "frontend/Loader.h"
+#include "game/SceneSteps.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/effects/ParticleEffect.h"
@@ -40,11 +41,6 @@ constexpr std::array<ObjectRef M::*, 9> kChooseEntries{
     &M::panelM2chooseMission, &M::panelM3chooseMission, &M::panelM4chooseMission,
     &M::panelM5chooseMission, &M::panelM6chooseMission, &M::panelM7chooseMission,
     &M::panelM8chooseMission, &M::panelM9chooseMission, &M::panelM10chooseMission};
-
-void setActive(const ObjectRef& object, bool active) {
-    if (object)
-        object->setActive(active);
-}
 
 } // namespace
 
@@ -133,8 +129,8 @@ void myIntroManager::start() {
 }
 
 void myIntroManager::showFace(bool firstPlay) {
-    setActive(panelAlreadyPlayed, !firstPlay);
-    setActive(panelFirstPlay, firstPlay);
+    game::setActive(panelAlreadyPlayed, !firstPlay);
+    game::setActive(panelFirstPlay, firstPlay);
 }
 
 void myIntroManager::showReturningPlayer() {
@@ -150,13 +146,13 @@ void myIntroManager::showReturningPlayer() {
             continue; // an unearned badge keeps the scene's tint
         if (const ImageRef& badge = this->*kRewardImages[n - 1])
             badge->color = glm::vec4(1.0f);
-        setActive(this->*kNoRewardTexts[n - 1], false);
+        game::setActive(this->*kNoRewardTexts[n - 1], false);
     }
     // Mission k's pair shows exactly when k is unlocked.
     const int unlocked = store.getInt(progression::kUnlockedMissions);
     for (int k = 2; k <= progression::kMissionCount && unlocked >= k; ++k) {
-        setActive(this->*kChooseEntries[k - 2], true);
-        setActive(this->*kRewardEntries[k - 2], true);
+        game::setActive(this->*kChooseEntries[k - 2], true);
+        game::setActive(this->*kRewardEntries[k - 2], true);
     }
 }
 
@@ -252,12 +248,12 @@ void myIntroManager::playExplosion(const ObjectRef& explosion, const char* field
 
 void myIntroManager::openSubPanel(const ObjectRef& panel) {
     closeSubPanels();
-    setActive(panel, true);
+    game::setActive(panel, true);
 }
 
 void myIntroManager::closeSubPanels() {
     for (const ObjectRef* panel : {&panelSettings, &panelRewards, &panelChooseMission, &panelPromtNewGame})
-        setActive(*panel, false);
+        game::setActive(*panel, false);
 }
 
 } // namespace frontend

@@ -3,6 +3,7 @@
 #include "battle/BattleTypes.h"
 #include "frontend/FrontendTypes.h"
 #include "platform/PlatformTypes.h"
+#include "services/ServicesTypes.h"
 #include "turns/TurnTypes.h"
 #include "units/UnitTypes.h"
 
@@ -14,6 +15,7 @@ void registerAllTypes() {
     battle::registerBattleTypes();
     turns::registerTurnTypes();
     units::registerUnitTypes();
+    services::registerServicesTypes();
 }
 
 } // namespace game

@@ -97,6 +97,19 @@ void checkWritable(const std::string& flag, const fs::path& file) {
         fail(fmt::format("{}: directory {} is not writable", flag, dir.string()));
 }
 
+} // namespace
+
+fs::path installedDataDir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    const fs::path data = exe.parent_path().parent_path() / "share" / "skyturn";
+    return fs::is_directory(data / "content", ec) ? data : fs::path();
+}
+
+namespace {
+
 fs::path resolveContentDir(bool flagGiven, const std::string& flagValue) {
     std::error_code ec;
     if (flagGiven) {
@@ -109,6 +122,8 @@ fs::path resolveContentDir(bool flagGiven, const std::string& flagValue) {
             fail(fmt::format("SKYTURN_CONTENT: directory {} does not exist", env));
         return env;
     }
+    if (const fs::path installed = installedDataDir(); !installed.empty())
+        return installed / "content";
     const fs::path builtIn = SKYTURN_CONTENT_DIR;
     if (!fs::is_directory(builtIn, ec))
         fail(fmt::format("no content directory at {} (use --content DIR or SKYTURN_CONTENT)",
@@ -132,7 +147,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CLI::App app("Skyturn: a turn-based air war.", "skyturn");
     Options o;
     std::string scene, dataDir, lang, today, seed, seconds, frames, report, screenshot, at,
-        logLevel = "info", logFile, window, content, input, mission, state, ads = "fill";
+        logLevel = "info", logFile, window, content, input, mission, state, ads = "fill", reminders;
     bool version = false;
     app.add_flag("--headless", o.headless, "Run without a window or sound, as fast as the CPU allows");
     app.add_option("--scene", scene, "Scene to start in (default: the first of the build list)")
@@ -168,6 +183,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     app.add_option("--ads", ads,
                    "Advert simulator: fill, nofill, slow, fail-show, fail-load or click (default: fill)")
         ->type_name("PROFILE");
+    app.add_option("--reminders", reminders,
+                   "on or off: whether the game reminds you to come back (kept for later starts)")
+        ->type_name("on|off");
     app.add_flag("--version", version, "Print the version and exit");
 
     std::vector<const char*> argv{"skyturn"};
@@ -255,6 +273,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
         if (given("--window"))
             parseWindow(window, o.windowWidth, o.windowHeight);
+        if (given("--reminders")) {
+            if (reminders != "on" && reminders != "off")
+                fail(fmt::format("--reminders: '{}' is neither on nor off", reminders));
+            o.reminders = reminders == "on";
+        }
         o.contentDir = resolveContentDir(given("--content"), content);
         if (given("--input")) {
             std::error_code ec;

@@ -37,6 +37,7 @@ struct Options {
     std::string startState;                       // tests: the director state to jump to after start-up
     bool duel = false;                            // tests: start the plane duel after start-up
     std::string ads = "fill"; // advert simulator profile: fill, nofill, slow, fail-show, fail-load, click
+    std::optional<bool> reminders; // --reminders on|off: stored as the player's choice; none: keep it
 };
 
 enum class CommandAction { Run, Help, Version, Error };
@@ -46,6 +47,9 @@ struct CommandLine {
     Options options;                           // valid when action is Run
     std::string text; // Help: the usage; Version: "skyturn <version>"; Error: what is wrong, one line
 };
+
+// share/skyturn beside the running binary's folder (an installed game), or empty when there is none.
+std::filesystem::path installedDataDir();
 
 // args: the arguments after the program name.
 CommandLine parseCommandLine(const std::vector<std::string>& args);

@@ -11,6 +11,8 @@
 #include "platform/Random.h"
 #include "platform/store/SettingsStore.h"
 #include "services/AdSimulator.h"
+#include "services/LocalNotifications.h"
+#include "services/MobileNotification.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +23,26 @@
 namespace host {
 
 namespace {
+
+// What the recording notification service holds (the desktop's scheduler keeps its own).
+nlohmann::json notificationsReport() {
+    const services::RecordingNotifications* recorded = services::recordedNotifications();
+    if (!recorded)
+        return {{"service", "desktop"}};
+    nlohmann::json channels = nlohmann::json::array(), scheduled = nlohmann::json::array();
+    for (const auto& c : recorded->channels())
+        channels.push_back(
+            {{"id", c.id}, {"name", c.name}, {"description", c.description}, {"importance", c.importance}});
+    for (const auto& n : recorded->scheduled())
+        scheduled.push_back({{"title", n.title},
+                             {"text", n.text},
+                             {"largeIcon", n.largeIcon},
+                             {"fireTime", fmt::format("{}T{:02}:{:02}:{:02}", n.fireTime.isoDate(),
+                                                      n.fireTime.hour, n.fireTime.minute, n.fireTime.second)},
+                             {"repeatDays", n.repeatDays},
+                             {"channel", n.channel}});
+    return {{"service", "recording"}, {"channels", channels}, {"scheduled", scheduled}};
+}
 
 // What the battle adds to the report and to input scripts; nothing when the scene has no director.
 void connectBattle() {
@@ -91,12 +113,16 @@ int GameSetup::start(const Options& options, const Prepare& prepare) {
     // What the loading bar showed, load by load, so a run can check the bar really fills.
     Report::addSection("loadingBar",
                        [](platform::Engine&) { return frontend::Loader::shownProgressReport(); });
+    Report::addSection("notifications", [](platform::Engine&) { return notificationsReport(); });
     seed_ = options.seed.value_or(seedFromClock());
     platform::random().reseed(seed_);
 
     platform::Engine::Options engineOptions;
     engineOptions.contentDir = options.contentDir;
-    engineOptions.extraSoundDirs.push_back(SKYTURN_GENERATED_SOUNDS_DIR);
+    // The synthesised sounds: installed beside the content, else in the build tree.
+    const std::filesystem::path installed = installedDataDir();
+    engineOptions.extraSoundDirs.push_back(
+        installed.empty() ? std::filesystem::path(SKYTURN_GENERATED_SOUNDS_DIR) : installed / "sounds");
     engine_ = std::make_unique<platform::Engine>(engineOptions);
     if (!options.language.empty())
         engine_->device().setSystemLanguage(options.language);
@@ -128,6 +154,10 @@ int GameSetup::start(const Options& options, const Prepare& prepare) {
         store->setInt("currentMission", *options.mission);
         store->save();
     }
+    if (options.reminders) {
+        store->setInt(services::kRemindersKey, *options.reminders ? 1 : 0);
+        store->save();
+    }
     engine_->setStore(std::move(store));
     if (prepare)
         prepare(*engine_);
@@ -140,7 +170,7 @@ int GameSetup::start(const Options& options, const Prepare& prepare) {
                                             : fmt::format("{}", fmt::join(errors, "; ")));
         return kBadInput;
     }
-    spdlog::debug("HOST: scene '{}' loaded, seed {}", scene, seed_);
+    spdlog::debug("HOST: scene '{}' loaded from {}, seed {}", scene, options.contentDir.string(), seed_);
     return 0;
 }
 

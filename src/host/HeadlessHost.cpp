@@ -20,6 +20,7 @@ std::uint64_t HeadlessHost::frameBudget(const Options& options) {
 RunStats HeadlessHost::run(std::uint64_t frames, InputScript* script, const std::string& startState,
                            bool duel) {
     RunStats stats;
+    engine_.setParticlesDrawn(false); // no window: nobody sees where particles fly
     const auto start = std::chrono::steady_clock::now();
     while (stats.frames < frames && !engine_.quitRequested()) {
         if (script && !script->beforeFrame(engine_, stats.error))

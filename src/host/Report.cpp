@@ -92,7 +92,7 @@ nlohmann::json mixerValues(platform::Engine& engine) {
 nlohmann::json activeObjects(platform::Engine& engine) {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& o : engine.scene().objects()) {
-        if (o->destroyRequested() || platform::Scene::isDormant(*o) || !o->activeInHierarchy())
+        if (!platform::Scene::isLive(*o) || !o->activeInHierarchy())
             continue;
         const glm::vec3 p = o->transform().position();
         list.push_back({{"name", o->name()}, {"tag", o->tag()}, {"position", {p.x, p.y, p.z}}});

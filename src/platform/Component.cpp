@@ -33,10 +33,6 @@ void Component::setEnabled(bool enabled) {
         owner_->deactivateComponent(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enableSent_;
-}
-
 std::string_view Component::typeName() const {
     return type_ ? std::string_view(type_->name) : "(unregistered)";
 }

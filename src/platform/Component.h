@@ -45,7 +45,7 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return enableSent_; } // inline: asked for every callback
 
     // Reflection: the registered type (nullptr for a type that was never registered).
     const TypeInfo* typeInfo() const { return type_; }

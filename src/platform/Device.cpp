@@ -74,6 +74,21 @@ long LocalDateTime::daysSinceEpoch() const {
     return era * 146097 + static_cast<long>(doe) - 719468;
 }
 
+LocalDateTime LocalDateTime::fromDaysSinceEpoch(long days) {
+    // Civil from days, the inverse of the above.
+    const long z = days + 719468;
+    const long era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    LocalDateTime d;
+    d.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    d.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    d.year = static_cast<int>(static_cast<long>(yoe) + era * 400 + (d.month <= 2 ? 1 : 0));
+    return d;
+}
+
 std::string Device::systemLanguageFromEnvironment() {
     for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(var);

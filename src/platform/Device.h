@@ -17,6 +17,8 @@ struct LocalDateTime {
     static std::optional<LocalDateTime> parse(const std::string& text);
     // Days from 1970-01-01 (for comparing dates).
     long daysSinceEpoch() const;
+    // The date `days` after 1970-01-01, at midnight.
+    static LocalDateTime fromDaysSinceEpoch(long days);
     friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
 };
 

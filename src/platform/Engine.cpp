@@ -17,17 +17,22 @@
 namespace platform {
 
 namespace {
+// Adds the wall time of its scope to `into`; reads no clock when off.
 class Stopwatch {
 public:
-    explicit Stopwatch(double& into) : into_(into), start_(std::chrono::steady_clock::now()) {}
+    Stopwatch(double& into, bool on) : into_(on ? &into : nullptr) {
+        if (into_)
+            start_ = std::chrono::steady_clock::now();
+    }
     ~Stopwatch() {
-        into_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        if (into_)
+            *into_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
     Stopwatch(const Stopwatch&) = delete;
     Stopwatch& operator=(const Stopwatch&) = delete;
 
 private:
-    double& into_;
+    double* into_; // null: off
     std::chrono::steady_clock::time_point start_;
 };
 
@@ -69,23 +74,23 @@ void Engine::setStore(std::unique_ptr<SettingsStore> store) {
 void Engine::frame(double realDt) {
     realDt = std::clamp(realDt, 0.0, static_cast<double>(Time::kMaxFrameTime));
     profile_ = {};
-    Stopwatch total(profile_.total);
+    Stopwatch total(profile_.total, profiling_);
 
     time_.unscaledDeltaTime = static_cast<float>(realDt);
     time_.unscaledTime += realDt;
     input_->beginFrame(); // the frame's view of input takes the events fed since the last frame
     {
-        Stopwatch t(profile_.sceneLoad);
+        Stopwatch t(profile_.sceneLoad, profiling_);
         switchToBuiltLoad();
     }
     {
-        Stopwatch t(profile_.starts);
+        Stopwatch t(profile_.starts, profiling_);
         scene_->runPendingStarts();
     }
     {
         // The UI takes this frame's pointer first: a slider let go in this frame already holds its
         // last value when the steps below read it.
-        Stopwatch t(profile_.update);
+        Stopwatch t(profile_.update, profiling_);
         ui_->processPointer();
     }
     // Physics steps for the game time this frame adds.
@@ -98,39 +103,39 @@ void Engine::frame(double realDt) {
     time_.deltaTime = static_cast<float>(realDt * time_.timeScale);
     time_.time += realDt * time_.timeScale; // in double: long runs must not drift
     {
-        Stopwatch t(profile_.update);
+        Stopwatch t(profile_.update, profiling_);
         scene_->callUpdate();
     }
     {
-        Stopwatch t(profile_.invokes);
+        Stopwatch t(profile_.invokes, profiling_);
         runInvokes();
     }
     {
-        Stopwatch t(profile_.routines);
+        Stopwatch t(profile_.routines, profiling_);
         runRoutines();
     }
     {
-        Stopwatch t(profile_.lateUpdate);
+        Stopwatch t(profile_.lateUpdate, profiling_);
         scene_->callLateUpdate();
     }
     {
-        Stopwatch t(profile_.animation);
+        Stopwatch t(profile_.animation, profiling_);
         animation_->update(time_.deltaTime);
     }
     {
-        Stopwatch t(profile_.cameras);
+        Stopwatch t(profile_.cameras, profiling_);
         cameras_->resolve(time_.deltaTime);
     }
     {
-        Stopwatch t(profile_.audio);
+        Stopwatch t(profile_.audio, profiling_);
         audio_->update();
     }
     {
-        Stopwatch t(profile_.destroy);
+        Stopwatch t(profile_.destroy, profiling_);
         scene_->processDestroyQueue(time_.time);
     }
     {
-        Stopwatch t(profile_.sceneLoad);
+        Stopwatch t(profile_.sceneLoad, profiling_);
         advanceSceneLoads();
     }
     input_->endFrame();
@@ -143,15 +148,15 @@ void Engine::fixedStep() {
     time_.deltaTime = Time::kFixedDeltaTime;
     input_->beginStep();
     {
-        Stopwatch t(profile_.fixedUpdate);
+        Stopwatch t(profile_.fixedUpdate, profiling_);
         scene_->callFixedUpdate();
     }
     {
-        Stopwatch t(profile_.physics);
+        Stopwatch t(profile_.physics, profiling_);
         physics_->step(Time::kFixedDeltaTime);
     }
     {
-        Stopwatch t(profile_.contacts);
+        Stopwatch t(profile_.contacts, profiling_);
         physics_->deliverEvents();
     }
     input_->endStep();

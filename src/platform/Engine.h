@@ -68,7 +68,15 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Device& device() { return device_; }
+    // Time per phase of the last frame, measured only while profiling is on (the clock reads cost
+    // a headless run several percent).
     const FrameProfile& profile() const { return profile_; }
+    void setProfiling(bool on) { profiling_ = on; }
+    bool profiling() const { return profiling_; }
+    // Whether anything draws particles. Headless nothing does: effects then keep their particles'
+    // count and ages (what the game asks of them) but not where they fly or their colours.
+    void setParticlesDrawn(bool drawn) { particlesDrawn_ = drawn; }
+    bool particlesDrawn() const { return particlesDrawn_; }
 
     PhysicsWorld& physics() { return *physics_; }
     AnimationSystem& animation() { return *animation_; }
@@ -165,6 +173,8 @@ private:
     Time time_;
     Device device_;
     FrameProfile profile_;
+    bool profiling_ = false;
+    bool particlesDrawn_ = true;
     double accumulator_ = 0;
     bool quitRequested_ = false;
     int screenWidth_ = 1280, screenHeight_ = 720;

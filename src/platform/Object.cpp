@@ -6,11 +6,6 @@
 namespace platform {
 namespace detail {
 
-HandleTable& HandleTable::instance() {
-    static HandleTable table;
-    return table;
-}
-
 std::uint32_t HandleTable::add(Object* object, std::uint32_t& generation) {
     std::uint32_t index;
     if (!free_.empty()) {

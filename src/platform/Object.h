@@ -22,6 +22,7 @@ struct Slot {
 class HandleTable {
 public:
     static HandleTable& instance();
+    constexpr HandleTable() = default;
     std::uint32_t add(Object* object, std::uint32_t& generation);
     void remove(std::uint32_t index);
     Object* lookup(std::uint32_t index, std::uint32_t generation) const {
@@ -36,6 +37,12 @@ private:
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
 };
+// Every Ref::get goes through the table: reached inline, and built before any other static object
+// (constant-initialized) so that it outlives them all.
+inline constinit HandleTable handleTable;
+inline HandleTable& HandleTable::instance() {
+    return handleTable;
+}
 [[noreturn]] void deadRefAccess(const char* typeName);
 } // namespace detail
 

@@ -47,7 +47,7 @@ void Scene::wake(SceneObject& root) {
 
 namespace {
 bool visible(const SceneObject& o, bool includeInactive) {
-    return !o.destroyRequested() && !Scene::isDormant(o) && (includeInactive || o.activeInHierarchy());
+    return Scene::isLive(o) && (includeInactive || o.activeInHierarchy());
 }
 } // namespace
 
@@ -83,6 +83,17 @@ std::vector<Ref<SceneObject>> Scene::findAll(const std::function<bool(const Scen
         if (visible(*o, includeInactive) && match(*o))
             out.emplace_back(o.get());
     return out;
+}
+
+Component* Scene::findComponentOfType(std::string_view typeName, bool includeInactive) const {
+    const TypeInfo* wanted = Registry::instance().find(typeName);
+    if (!wanted)
+        return nullptr;
+    for (Component* c : components_)
+        if (!c->destroyRequested() && !isDormant(c->object()) && c->typeInfo() &&
+            c->typeInfo()->isA(*wanted) && (includeInactive || c->isActiveAndEnabled()))
+            return c;
+    return nullptr;
 }
 
 std::vector<SceneObject*> Scene::roots() const {

@@ -55,7 +55,19 @@ public:
     std::vector<SceneObject*> roots() const;
     std::size_t objectCount() const { return objects_.size(); }
 
-    // ---- used by the engine and the content loader ----
+    // In the running scene: built and woken by the loader (or made by createObject) and not on its way
+    // out. Inactive objects count; lookups also skip inactive ones unless asked.
+    static bool isLive(const SceneObject& o) { return !o.destroyRequested() && !o.dormant_; }
+    // The first component whose registered type is typeName (or derives from it) on a live object;
+    // includeInactive also finds it on inactive objects and when disabled.
+    Component* findComponentOfType(std::string_view typeName, bool includeInactive = false) const;
+
+private:
+    // The engine's own steps, reached by the engine and, through platform/internal/SceneInternals.h,
+    // by the content loader and the engine's tests; the game never calls them.
+    friend class Engine;
+    friend struct SceneInternals;
+
     // A dormant object gets no callbacks and is invisible to lookups until its tree is woken, so a
     // loader can build a whole tree (or a copy) and fill its fields before anything runs.
     SceneObject& createDormantObject(std::string name, Transform* parent = nullptr);
@@ -73,7 +85,6 @@ public:
     // Destroys every object at once (engine shutdown).
     void clearAll();
 
-private:
     friend class SceneObject;
     friend class Component;
 

@@ -1,9 +1,9 @@
 #include "turns/Ammunition.h"
 
 #include "battle/Scene1Manager.h"
+#include "game/SceneSteps.h"
 #include "platform/Engine.h"
 #include "platform/store/SettingsStore.h"
-#include "turns/TurnHelpers.h"
 
 #include <spdlog/spdlog.h>
 #include <string>
@@ -27,7 +27,7 @@ void spend(battle::Scene1Manager& m, int& count, std::string_view key) {
 bool refuseWhenEmpty(battle::Scene1Manager& m, int count) {
     if (count > 0)
         return false;
-    setActive(m.panelNoAmmo, true);
+    game::setActive(m.panelNoAmmo, true);
     return true;
 }
 

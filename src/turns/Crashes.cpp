@@ -1,9 +1,11 @@
 #include "turns/Crashes.h"
+#include "game/Effects.h"
+#include "game/Names.h"
+#include "game/SceneSteps.h"
+#include "game/Sound.h"
 #include "turns/RocketPlaneLaunch.h"
-#include "turns/TurnHelpers.h"
 
 #include "battle/Scene1Manager.h"
-#include "frontend/AudioManager.h"
 #include "platform/Engine.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/effects/ParticleEffect.h"
@@ -54,7 +56,7 @@ void makeFall(SceneObject& plane) {
 void crashCommon(Scene1Manager& m) {
     SceneObject& plane = *m.m_focusedObject;
     explodeAt(m.myBigExplosion, plane);
-    playChildEffect(plane, "myFlameThrower_new");
+    game::playChildEffect(plane, "myFlameThrower_new");
     makeFall(plane);
 }
 
@@ -74,8 +76,8 @@ platform::Rigidbody& loosen(SceneObject& propeller) {
 }
 
 void onObstacleCrash(Scene1Manager& m) {
-    playSound("vzrivBig1");
-    playSound("planePike");
+    game::playSound("vzrivBig1");
+    game::playSound("planePike");
     if (auto& cam = m.vCam_PlayerCrahedPlaneFollow) {
         cam->follow = m.m_focusedObject;
         cam->lookAt = m.m_focusedObject;
@@ -91,8 +93,8 @@ void onObstacleCrashWait(Scene1Manager& m) {
 }
 
 void onWreckOnGround(Scene1Manager& m) {
-    stopSound("planePike");
-    playSound("vzrivBig1");
+    game::stopSound("planePike");
+    game::playSound("vzrivBig1");
     m.crashPlayerPlane();
     std::erase(m.PlayerCharecters, m.m_focusedObject);
     if (m.PlayerCharecters.empty()) {
@@ -106,53 +108,9 @@ void onWreckOnGround(Scene1Manager& m) {
 
 } // namespace
 
-std::string lowerName(const SceneObject& o) {
-    std::string s = o.name();
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
-bool contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
-
-static platform::ParticleEffect* childEffect(SceneObject& plane, std::string_view child) {
-    platform::Transform* t = plane.transform().find(child);
-    return t ? t->object().getComponent<platform::ParticleEffect>() : nullptr;
-}
-
-void playChildEffect(SceneObject& plane, std::string_view child) {
-    if (auto* fx = childEffect(plane, child))
-        fx->play();
-}
-
-void stopChildEffect(SceneObject& plane, std::string_view child) {
-    if (auto* fx = childEffect(plane, child))
-        fx->stop();
-}
-
-void playSound(std::string_view sound) {
-    if (auto audio = frontend::AudioManager::instance())
-        audio->Play(sound);
-}
-
-void stopSound(std::string_view sound) {
-    if (auto audio = frontend::AudioManager::instance())
-        audio->Stop(sound);
-}
-
 void explodeAt(const Ref<SceneObject>& explosionTemplate, SceneObject& plane) {
-    if (!explosionTemplate) {
-        spdlog::warn("CONTENT: no explosion template for the crash of '{}'", plane.name());
-        return;
-    }
-    platform::Scene& scene = plane.scene();
-    SceneObject& copy = scene.instantiate(*explosionTemplate, plane.transform().position(),
-                                          explosionTemplate->transform().rotation());
-    copy.setActive(true);
-    if (auto* fx = copy.getComponentInChildren<platform::ParticleEffect>())
-        fx->play();
-    scene.destroy(copy, kExplosionSeconds);
+    game::playEffectAt(plane.scene(), explosionTemplate, plane.transform().position(), kExplosionSeconds,
+                       "the crash of '" + plane.name() + "'");
 }
 
 bool lightFireWhenSettled(SceneObject& plane, bool onGround, bool fireLit) {
@@ -161,7 +119,7 @@ bool lightFireWhenSettled(SceneObject& plane, bool onGround, bool fireLit) {
     auto* body = plane.getComponent<platform::Rigidbody>();
     if (body && glm::length(body->velocity()) >= kSettledSpeed)
         return false;
-    stopChildEffect(plane, "myFlameThrower_new");
+    game::stopChildEffect(plane, "myFlameThrower_new");
     if (platform::Transform* fire = plane.transform().find("myFire1_Small")) {
         if (auto* fx = fire->object().getComponent<platform::ParticleEffect>())
             fx->play();
@@ -185,7 +143,7 @@ void destroyTrailBox(SceneObject& plane) {
 void launchRocketFromTrail(SceneObject& plane, SceneObject& intruder, const Ref<SceneObject>& activeOpponent,
                            const Ref<SceneObject>& rocketTemplate, std::string_view logLine,
                            void (*pause)(battle::Scene1Manager&), battle::Scene1Manager& director) {
-    if (intruder.name() == "MyBase" || contains(intruder.name(), "Boat"))
+    if (intruder.name() == "MyBase" || game::contains(intruder.name(), "Boat"))
         return;
     // Only the opponent's plane in its own flight counts; a frozen or settled plane passes.
     auto* body = intruder.getComponent<platform::Rigidbody>();
@@ -216,11 +174,11 @@ void launchRocketFromTrail(SceneObject& plane, SceneObject& intruder, const Ref<
     rocket.setActive(true);
 }
 
-void registerCrashHandlers() {
+void registerCrashHandlers(battle::DispatchTable& table) {
     using S = GameStatus;
-    Scene1Manager::setHandler(S::PLAYER_PLANE_COLLIDED_COMMON_OBSTACLE_begin, onObstacleCrash);
-    Scene1Manager::setHandler(S::PLAYER_PLANE_COLLIDED_COMMON_OBSTACLE_Continue, onObstacleCrashWait);
-    Scene1Manager::setHandler(S::PLAYER_PLANE_FALL_ON_GROUND_Begin, onWreckOnGround);
+    table.add(S::PLAYER_PLANE_COLLIDED_COMMON_OBSTACLE_begin, onObstacleCrash);
+    table.add(S::PLAYER_PLANE_COLLIDED_COMMON_OBSTACLE_Continue, onObstacleCrashWait);
+    table.add(S::PLAYER_PLANE_FALL_ON_GROUND_Begin, onWreckOnGround);
 }
 
 } // namespace turns
@@ -232,10 +190,10 @@ void Scene1Manager::crashPlayerPlane() {
         spdlog::warn("PHYSICS: crashPlayerPlane with no focused plane");
         return;
     }
-    turns::setActive(panelControl, false);
-    turns::setActive(buttonBombThrower, false);
-    turns::setActive(buttonBulletsShoot, false);
-    turns::setActive(buttonLightningShoot, false);
+    game::setActive(panelControl, false);
+    game::setActive(buttonBombThrower, false);
+    game::setActive(buttonBulletsShoot, false);
+    game::setActive(buttonLightningShoot, false);
     turns::crashCommon(*this);
     crashPlayerPropeller();
 }
@@ -246,7 +204,7 @@ void Scene1Manager::crashEnemyPlane() {
         return;
     }
     turns::crashCommon(*this);
-    if (!turns::contains(m_focusedObject->name(), "L39")) // jets have no propeller to lose
+    if (!game::contains(m_focusedObject->name(), "L39")) // jets have no propeller to lose
         crashEnemyPropeller();
 }
 
@@ -285,7 +243,7 @@ void Scene1Manager::crashEnemyPropeller() {
 
 void Scene1Manager::pause_Player_Plane() {
     rememberedGameStatus = gameStatus;
-    platform::Rigidbody* body = turns::bodyOf(activePlayerPlane);
+    platform::Rigidbody* body = game::bodyOf(activePlayerPlane);
     if (!body) {
         spdlog::debug("Пытаюсь поставить активного игрока на паузу, но activePlayerPlane = null");
         return;
@@ -298,7 +256,7 @@ void Scene1Manager::pause_Player_Plane() {
 
 void Scene1Manager::pause_Enemy_Plane() {
     rememberedGameStatus = gameStatus;
-    platform::Rigidbody* body = turns::bodyOf(activeEnemyPlane);
+    platform::Rigidbody* body = game::bodyOf(activeEnemyPlane);
     if (!body) {
         spdlog::debug("Пытаюсь поставить активного врага на паузу, но activeEnemyPlane = null");
         return;
@@ -321,7 +279,7 @@ void resume(Scene1Manager& m, platform::Rigidbody& body) {
 void Scene1Manager::unpause_Player_Plane() {
     playerPlaneIsPaused = false;
     planeTransformInAirNormalization(activePlayerPlane);
-    platform::Rigidbody* body = turns::bodyOf(activePlayerPlane);
+    platform::Rigidbody* body = game::bodyOf(activePlayerPlane);
     if (!body) {
         spdlog::debug("Пытюсь анпаузить активный самолет игрока, а activePlayerPlane = null");
         gameStatus = GameStatus::ENEMY_CHOOSING_AI_Begin;
@@ -333,7 +291,7 @@ void Scene1Manager::unpause_Player_Plane() {
 void Scene1Manager::unpause_Enemy_Plane() {
     enemyPlaneIsPaused = false;
     planeTransformInAirNormalization(activeEnemyPlane);
-    platform::Rigidbody* body = turns::bodyOf(activeEnemyPlane);
+    platform::Rigidbody* body = game::bodyOf(activeEnemyPlane);
     if (!body) {
         spdlog::debug("Пытюсь анпаузить активный самолет врага, а activeEnemyPlane = null");
         gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_Begin;

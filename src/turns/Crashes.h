@@ -13,25 +13,14 @@ class BoxCollider;
 } // namespace platform
 
 namespace battle {
+class DispatchTable;
 class Scene1Manager;
-}
+} // namespace battle
 
 namespace turns {
 
 // Fills the director's slots for the crash states.
-void registerCrashHandlers();
-
-// The name in lower case; contacts compare names that way.
-std::string lowerName(const platform::SceneObject& o);
-bool contains(std::string_view text, std::string_view part);
-
-// Plays / stops the particle effect of the direct child of that name; nothing when it is missing.
-void playChildEffect(platform::SceneObject& plane, std::string_view child);
-void stopChildEffect(platform::SceneObject& plane, std::string_view child);
-
-// Plays / stops a sound of the registry by name (nothing without a registry).
-void playSound(std::string_view sound);
-void stopSound(std::string_view sound);
+void registerCrashHandlers(battle::DispatchTable& table);
 
 // A copy of an explosion template at the plane, playing, removed after a while. Nothing for none.
 void explodeAt(const platform::Ref<platform::SceneObject>& explosionTemplate, platform::SceneObject& plane);

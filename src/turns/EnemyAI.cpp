@@ -3,10 +3,10 @@
 // per-mission difficulty rule. The debug lines are the game's own and are written verbatim.
 
 #include "turns/EnemyAI.h"
-#include "turns/TurnHelpers.h"
 
 #include "battle/Scene1Manager.h"
-#include "frontend/AudioManager.h"
+#include "game/SceneSteps.h"
+#include "game/Sound.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -89,7 +89,7 @@ void clearTrail(Scene1Manager& m, const Ref<SceneObject>& plane) {
 }
 
 void addYawImpulse(const Ref<SceneObject>& plane, float turn) {
-    if (auto* body = bodyOf(plane))
+    if (auto* body = game::bodyOf(plane))
         body->addTorque(glm::vec3(0, 1, 0) * turn * kTorquePerDegree, platform::ForceMode::Impulse);
     else
         spdlog::warn("TURN: the active enemy plane has no rigid body to turn");
@@ -141,10 +141,10 @@ void onEnemyTurnStart(Scene1Manager& m) {
     m.enemyPlaneIsPaused = false;
     if (m.panelMissionFailed && m.panelMissionFailed->activeSelf())
         m.setState_MISSION_UNIVERSAL_FAILED_Begin(); // the steps below may still write another state
-    setActive(m.panelControl, false);
-    setActive(m.buttonBombThrower, false);
-    setActive(m.buttonBulletsShoot, false);
-    setActive(m.buttonLightningShoot, false);
+    game::setActive(m.panelControl, false);
+    game::setActive(m.buttonBombThrower, false);
+    game::setActive(m.buttonBulletsShoot, false);
+    game::setActive(m.buttonLightningShoot, false);
     if (m.missionComleted) {
         m.skipClockTick();
         return;
@@ -232,7 +232,7 @@ void onPatrolTurn(Scene1Manager& m) {
 }
 
 void onPatrolSpin(Scene1Manager& m) {
-    auto* body = bodyOf(m.activeEnemyPlane);
+    auto* body = game::bodyOf(m.activeEnemyPlane);
     if ((!body || glm::length(body->angularVelocity()) < kPatrolSettledSpin) && !m.enemyPlaneIsPaused)
         m.gameStatus = GameStatus::ENEMY_PLANE_PATROL_ROTATE_End;
 }
@@ -274,7 +274,7 @@ void onAttackTurn(Scene1Manager& m) {
 
 void onAttackSpin(Scene1Manager& m) {
     // Unlike the patrol spin, a pause does not hold this one.
-    auto* body = bodyOf(m.activeEnemyPlane);
+    auto* body = game::bodyOf(m.activeEnemyPlane);
     if (!body || glm::length(body->angularVelocity()) < kAttackSettledSpin)
         m.gameStatus = GameStatus::ENEMY_PLANE_ATTACK_ROTATE_End;
 }
@@ -288,7 +288,7 @@ void onThrust(Scene1Manager& m) {
         if (auto* trail = e->getComponentInChildren<platform::TrailEffect>())
             trail->time = kTrailKeptSeconds;
     }
-    m.rb = Ref<platform::Rigidbody>(bodyOf(e));
+    m.rb = Ref<platform::Rigidbody>(game::bodyOf(e));
     // Difficulty: mission 10 flies twice as far, and the last two missions copy a cautious player.
     if (m.inventoryCurrentMission > kHardMission)
         m.enemyPlaneThrottleValue *= 2.0f;
@@ -300,8 +300,7 @@ void onThrust(Scene1Manager& m) {
     else
         spdlog::warn("TURN: the active enemy plane has no rigid body to fly");
     if (e && m.enemyPlaneThrottleValue > kEngineSoundThrottle && !isHelicopter(*e)) {
-        if (auto audio = frontend::AudioManager::instance())
-            audio->Play(e->name().find("L39") != std::string::npos ? "istrFwd" : "playerAirplaneForward");
+        game::playSound(e->name().find("L39") != std::string::npos ? "istrFwd" : "playerAirplaneForward");
     }
     m.gameStatus = GameStatus::ENEMY_PLANE_MOVE_Continue;
 }
@@ -312,7 +311,7 @@ void onEnemyFlying(Scene1Manager& m) {
         m.gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_Begin;
         return;
     }
-    auto* body = bodyOf(m.activeEnemyPlane);
+    auto* body = game::bodyOf(m.activeEnemyPlane);
     if ((!body || glm::length(body->velocity()) <= kSettledSpeed) && !m.enemyPlaneIsPaused)
         m.gameStatus = GameStatus::ENEMY_PLANE_MOVE_End;
 }
@@ -388,21 +387,21 @@ AttackChoice chooseAttack(float angle, float side, int mission) {
     return c;
 }
 
-void registerEnemyAIHandlers() {
+void registerEnemyAIHandlers(battle::DispatchTable& table) {
     using S = GameStatus;
-    Scene1Manager::setHandler(S::ENEMY_CHOOSING_AI_Begin, onEnemyTurnStart);
-    Scene1Manager::setHandler(S::ENEMY_PLANE_SCENARIO_CHOOSE, onScenarioChoose);
-    Scene1Manager::setHandler(S::ENEMY_PLANE_PATROL_ROTATE_Begin, onPatrolTurn);
-    Scene1Manager::setHandler(S::ENEMY_PLANE_PATROL_ROTATE_Continue, onPatrolSpin);
-    Scene1Manager::setHandler(S::ENEMY_PLANE_PATROL_ROTATE_End,
-                              [](Scene1Manager& m) { m.gameStatus = S::ENEMY_PLANE_MOVE_Begin; });
-    Scene1Manager::setHandler(S::ENEMY_PLANE_ATTACK_ROTATE_Begin, onAttackTurn);
-    Scene1Manager::setHandler(S::ENEMY_PLANE_ATTACK_ROTATE_Continue, onAttackSpin);
-    Scene1Manager::setHandler(S::ENEMY_PLANE_ATTACK_ROTATE_End,
-                              [](Scene1Manager& m) { m.gameStatus = S::ENEMY_PLANE_MOVE_Begin; });
-    Scene1Manager::setHandler(S::ENEMY_PLANE_MOVE_Begin, onThrust);
-    Scene1Manager::setHandler(S::ENEMY_PLANE_MOVE_Continue, onEnemyFlying);
-    Scene1Manager::setHandler(S::ENEMY_PLANE_MOVE_End, onEnemyFlightEnd);
+    table.add(S::ENEMY_CHOOSING_AI_Begin, onEnemyTurnStart);
+    table.add(S::ENEMY_PLANE_SCENARIO_CHOOSE, onScenarioChoose);
+    table.add(S::ENEMY_PLANE_PATROL_ROTATE_Begin, onPatrolTurn);
+    table.add(S::ENEMY_PLANE_PATROL_ROTATE_Continue, onPatrolSpin);
+    table.add(S::ENEMY_PLANE_PATROL_ROTATE_End,
+              [](Scene1Manager& m) { m.gameStatus = S::ENEMY_PLANE_MOVE_Begin; });
+    table.add(S::ENEMY_PLANE_ATTACK_ROTATE_Begin, onAttackTurn);
+    table.add(S::ENEMY_PLANE_ATTACK_ROTATE_Continue, onAttackSpin);
+    table.add(S::ENEMY_PLANE_ATTACK_ROTATE_End,
+              [](Scene1Manager& m) { m.gameStatus = S::ENEMY_PLANE_MOVE_Begin; });
+    table.add(S::ENEMY_PLANE_MOVE_Begin, onThrust);
+    table.add(S::ENEMY_PLANE_MOVE_Continue, onEnemyFlying);
+    table.add(S::ENEMY_PLANE_MOVE_End, onEnemyFlightEnd);
 }
 
 } // namespace turns

@@ -9,10 +9,14 @@ namespace platform {
 class Transform;
 }
 
+namespace battle {
+class DispatchTable;
+}
+
 namespace turns {
 
 // Fills the director's slots for the enemy's turn.
-void registerEnemyAIHandlers();
+void registerEnemyAIHandlers(battle::DispatchTable& table);
 
 // Degrees from the plane's nose to `target`, negative on its left; 0 dead ahead or dead behind.
 float signedAngleTo(const platform::Transform& plane, const glm::vec3& target);

@@ -1,10 +1,17 @@
 #include "turns/EnemyPlaneManager.h"
 
 #include "battle/Scene1Manager.h"
+#include "game/Effects.h"
+#include "game/Names.h"
+#include "game/Sound.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/physics/Physics.h"
 #include "turns/Crashes.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
 
 using battle::GameStatus;
 
@@ -12,7 +19,7 @@ namespace turns {
 
 namespace {
 constexpr int kRotorMission = 9; // the only mission whose helicopters spin their rotors here
-}
+} // namespace
 
 void EnemyPlaneManager::reflect(platform::TypeBuilder<EnemyPlaneManager>& t) {
     t.field("planeIsCrashed", &EnemyPlaneManager::planeIsCrashed);
@@ -47,9 +54,9 @@ void EnemyPlaneManager::fixedUpdate() {
 
 void EnemyPlaneManager::spinPropellers(float dt) {
     const float degrees = kPropellerDegreesPerSecond * dt;
-    if (!contains(lowerName(object()), "heli")) {
+    if (!game::nameHas(object(), "heli")) {
         if (propeller)
-            propeller->transform().rotate({0.0f, 0.0f, degrees});
+            propeller->transform().rotate({0.0f, degrees, 0.0f}); // blades across its up axis
         return;
     }
     if (!scm || scm->inventoryCurrentMission != kRotorMission)
@@ -64,36 +71,36 @@ void EnemyPlaneManager::onCollisionEnter(const platform::Collision& collision) {
     if (!scm || !collision.gameObject)
         return;
     battle::Scene1Manager& director = *scm;
-    const std::string l = lowerName(*collision.gameObject);
+    const std::string l = game::lowerName(*collision.gameObject);
     // A plane in its own flight passes through everything.
-    if (director.gameStatus == GameStatus::ENEMY_PLANE_MOVE_Continue || contains(l, "propeller") ||
-        (contains(l, "playerplane") && !planeIsCrashed))
+    if (director.gameStatus == GameStatus::ENEMY_PLANE_MOVE_Continue || game::contains(l, "propeller") ||
+        (game::contains(l, "playerplane") && !planeIsCrashed))
         return;
-    if (contains(l, "electrical") && object().transform().find("ElectricitySphere")) {
-        playChildEffect(object(), "ElectricitySphere");
-        playSound("electro1");
+    if (game::contains(l, "electrical") && object().transform().find("ElectricitySphere")) {
+        game::playChildEffect(object(), "ElectricitySphere");
+        game::playSound("electro1");
     }
-    if (contains(l, "rocket") && !isCollisionTrigger_Rocket) {
+    if (game::contains(l, "rocket") && !isCollisionTrigger_Rocket) {
         isCollisionTrigger_Rocket = true;
         if (vCam) {
             vCam->follow = object();
             vCam->lookAt = object();
             vCam->moveToTopOfPrioritySubqueue();
         }
-        playSound("vzrivSmall1");
-        playSound("planePike");
+        game::playSound("vzrivSmall1");
+        game::playSound("planePike");
         director.m_focusedObject = object();
         director.crashEnemyPlane();
         planeIsCrashed = true;
         director.addPlayerMoney(kMoneyForKill);
         director.addPlayerScore(kScoreForKill);
     }
-    if (contains(l, "terrain") && !isCollisionTrigger_Ground && isCollisionTrigger_Rocket) {
+    if (game::contains(l, "terrain") && !isCollisionTrigger_Ground && isCollisionTrigger_Rocket) {
         isCollisionTrigger_Ground = true;
         stopPropeller = true;
-        stopSound("planePike");
+        game::stopSound("planePike");
         explodeAt(bigExplosion ? bigExplosion : director.myBigExplosion, object());
-        playSound("vzrivBig1");
+        game::playSound("vzrivBig1");
         director.m_focusedObject = object();
         director.checkIfMissionEnd(); // ends the mission at once when that was the last enemy
     }

@@ -1,13 +1,15 @@
 // The heat trap: the player's answer to a rocket homing on one of the player's planes.
 
 #include "battle/Scene1Manager.h"
+#include "game/Effects.h"
+#include "game/SceneSteps.h"
+#include "game/Sound.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "progression/StoredState.h"
 #include "turns/Ammunition.h"
 #include "turns/Crashes.h"
 #include "turns/RocketPlaneLaunch.h"
-#include "turns/TurnHelpers.h"
 
 namespace battle {
 
@@ -21,19 +23,19 @@ void Scene1Manager::shootTeplo() {
         return;
     platform::SceneObject& target = *launch->rocketTarget;
     moveCameraToChosenUser(target);
-    turns::playChildEffect(target, "myTeploZashita");
-    turns::playSound("teploZashita");
+    game::playChildEffect(target, "myTeploZashita");
+    game::playSound("teploZashita");
     launch->rocketDestroyWithDelay();
     turns::spend(*this, inventoryPlayerTeplo, progression::kPlayerTeplo);
     turns::setCount(playerTeploCountText, inventoryPlayerTeplo);
 }
 
 void Scene1Manager::buttonShootTeploEnable() {
-    turns::setActive(buttonShootTeplo, true);
+    game::setActive(buttonShootTeplo, true);
 }
 
 void Scene1Manager::buttonShootTeploDisable() {
-    turns::setActive(buttonShootTeplo, false);
+    game::setActive(buttonShootTeplo, false);
 }
 
 void Scene1Manager::reflectHeatTrap(platform::TypeBuilder<Scene1Manager>& t) {

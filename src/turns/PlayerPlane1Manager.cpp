@@ -1,6 +1,9 @@
 #include "turns/PlayerPlane1Manager.h"
 
 #include "battle/Scene1Manager.h"
+#include "game/Effects.h"
+#include "game/Names.h"
+#include "game/Sound.h"
 #include "platform/SceneObject.h"
 #include "platform/physics/Physics.h"
 #include "turns/Crashes.h"
@@ -34,26 +37,43 @@ void PlayerPlane1Manager::start() {
     isCollisionTrigger_Ground = false;
     isFire_SmallActivated = false;
     hasCoordinatesEnemyBase = false;
+    if (platform::Transform* propeller = transform().find("propeller"))
+        propellerSpin_ = propeller->object().getComponent("PropellerRotate");
 }
 
 void PlayerPlane1Manager::fixedUpdate() {
+    holdPropeller();
     isFire_SmallActivated = lightFireWhenSettled(object(), isCollisionTrigger_Ground, isFire_SmallActivated);
+}
+
+// The propeller spins on its own; it stands still while this plane is the one frozen in mid-air, and
+// for good once the plane is hit or has lost it.
+void PlayerPlane1Manager::holdPropeller() {
+    if (!propellerSpin_)
+        return;
+    if (planeIsCrashed || isHitedByRocket || !propellerSpin_->transform().isChildOf(transform())) {
+        propellerSpin_->setEnabled(false);
+        propellerSpin_ = nullptr;
+        return;
+    }
+    const bool frozen = scm && scm->playerPlaneIsPaused && scm->activePlayerPlane.get() == &object();
+    propellerSpin_->setEnabled(!frozen);
 }
 
 void PlayerPlane1Manager::onCollisionEnter(const platform::Collision& collision) {
     if (!collision.gameObject)
         return;
     const std::string& n = collision.gameObject->name();
-    const std::string l = lowerName(*collision.gameObject);
+    const std::string l = game::lowerName(*collision.gameObject);
     if (n.starts_with("Bomb")) // our own bombs fall past us
         return;
     if (hasCoordinatesEnemyBase)
         dropCoordinates();
-    if (contains(l, "enemy"))
+    if (game::contains(l, "enemy"))
         return;
-    if (contains(l, "electrical")) {
-        playChildEffect(object(), "ElectricitySphere");
-        playSound("electro1");
+    if (game::contains(l, "electrical")) {
+        game::playChildEffect(object(), "ElectricitySphere");
+        game::playSound("electro1");
     }
     if (l.starts_with("player"))
         return;
@@ -62,7 +82,7 @@ void PlayerPlane1Manager::onCollisionEnter(const platform::Collision& collision)
         return;
     }
     // After the ground contact every further touch counts as an obstacle, which the guard stops.
-    if (!contains(l, "terrain") || isCollisionTrigger_Ground)
+    if (!game::contains(l, "terrain") || isCollisionTrigger_Ground)
         hitObstacle(*scm, l);
     else
         hitTerrain(*scm);
@@ -79,7 +99,7 @@ void PlayerPlane1Manager::dropCoordinates() {
 }
 
 void PlayerPlane1Manager::hitObstacle(battle::Scene1Manager& director, const std::string& other) {
-    if (isCollisionTrigger || contains(other, "propeller")) // a loose propeller is no obstacle
+    if (isCollisionTrigger || game::contains(other, "propeller")) // a loose propeller is no obstacle
         return;
     isCollisionTrigger = true;
     destroyTrailBox(object());
@@ -90,9 +110,9 @@ void PlayerPlane1Manager::hitObstacle(battle::Scene1Manager& director, const std
 
 void PlayerPlane1Manager::hitTerrain(battle::Scene1Manager& director) {
     isCollisionTrigger_Ground = true;
-    stopSound("planePike");
+    game::stopSound("planePike");
     explodeAt(bigExplosion ? bigExplosion : director.myBigExplosion, object());
-    playSound("vzrivBig1");
+    game::playSound("vzrivBig1");
     destroyTrailBox(object());
     director.m_focusedObject = object();
     if (!isHitedByRocket) {

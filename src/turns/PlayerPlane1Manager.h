@@ -39,9 +39,12 @@ public:
     bool hasCoordinatesEnemyBase = false;                      // the plane carries the coordinates
 
 private:
+    void holdPropeller();
     void dropCoordinates();
     void hitObstacle(battle::Scene1Manager& director, const std::string& other);
     void hitTerrain(battle::Scene1Manager& director);
+
+    platform::Ref<platform::Component> propellerSpin_; // the spin of the child "propeller", while it has one
 };
 
 } // namespace turns

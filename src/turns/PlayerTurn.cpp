@@ -3,10 +3,10 @@
 // enemy. Also the director operations the other turn code shares.
 
 #include "turns/PlayerTurn.h"
-#include "turns/TurnHelpers.h"
 
 #include "battle/Scene1Manager.h"
-#include "frontend/AudioManager.h"
+#include "game/SceneSteps.h"
+#include "game/Sound.h"
 #include "platform/Engine.h"
 #include "platform/animation/Animation.h"
 #include "platform/camera/CameraSystem.h"
@@ -112,8 +112,8 @@ void onTurnStart(Scene1Manager& m) {
         return;
     }
     m.switchToVcam_Free_Camera();
-    setActive(m.panelInfoBottom, true);
-    setActive(m.buttonMenuIcon, true);
+    game::setActive(m.panelInfoBottom, true);
+    game::setActive(m.buttonMenuIcon, true);
     m.gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_Continue;
 }
 
@@ -131,14 +131,14 @@ void onPlanePicked(Scene1Manager& m) {
     if (m.activePlayerPlane)
         if (auto* anim = m.activePlayerPlane->getComponent<platform::Animation>())
             anim->play(kPickedAnimation);
-    setActive(m.panelInfoBottom, false);
-    setActive(m.panelControl, true);
-    setActive(m.sliderRotate, true);
-    setActive(m.shturval, true); // hidden with the thrust at 120; each turn shows it again
-    setActive(m.sliderMove, false);
-    setActive(m.buttonBombThrower, true);
-    setActive(m.buttonBulletsShoot, true);
-    setActive(m.buttonLightningShoot, m.inventoryPlayerTesla >= 1);
+    game::setActive(m.panelInfoBottom, false);
+    game::setActive(m.panelControl, true);
+    game::setActive(m.sliderRotate, true);
+    game::setActive(m.shturval, true); // hidden with the thrust at 120; each turn shows it again
+    game::setActive(m.sliderMove, false);
+    game::setActive(m.buttonBombThrower, true);
+    game::setActive(m.buttonBulletsShoot, true);
+    game::setActive(m.buttonLightningShoot, m.inventoryPlayerTesla >= 1);
     if (!m.M3firstChosenPlane)
         m.M3firstChosenPlane = m.activePlayerPlane;
     if (m.M3firstChosenPlane != m.activePlayerPlane)
@@ -148,7 +148,7 @@ void onPlanePicked(Scene1Manager& m) {
 
 // 111 and 117: the slider starts from 0 on every step until the press.
 void waitForPress(Scene1Manager& m, const Ref<platform::Slider>& slider, GameStatus next) {
-    setActive(m.panelControl, true);
+    game::setActive(m.panelControl, true);
     if (slider)
         slider->setValue(0.0f);
     if (pressOnPanel(m))
@@ -168,7 +168,7 @@ void onMoveRelease(Scene1Manager& m) {
 }
 
 void onTurnImpulse(Scene1Manager& m) {
-    setActive(m.panelControl, true);
+    game::setActive(m.panelControl, true);
     setTrailLifetime(m.activePlayerPlane, kTrailHiddenSeconds);
     if (m.activePlayerPlane) {
         auto boxes = m.activePlayerPlane->getComponents<platform::BoxCollider>();
@@ -176,7 +176,7 @@ void onTurnImpulse(Scene1Manager& m) {
             m.scene().destroy(*boxes[1]); // the trail box of the previous flight
     }
     const float v = m.sliderRotate ? m.sliderRotate->value() : 0.0f;
-    if (auto* body = bodyOf(m.activePlayerPlane))
+    if (auto* body = game::bodyOf(m.activePlayerPlane))
         body->addTorque(glm::vec3(0, 1, 0) * v * kTorquePerSliderUnit, platform::ForceMode::Impulse);
     else
         spdlog::warn("TURN: the active player plane has no rigid body to turn");
@@ -184,37 +184,36 @@ void onTurnImpulse(Scene1Manager& m) {
 }
 
 void onTurning(Scene1Manager& m) {
-    auto* body = bodyOf(m.activePlayerPlane);
+    auto* body = game::bodyOf(m.activePlayerPlane);
     if (!body || glm::length(body->angularVelocity()) < kSettledSpin)
         m.gameStatus = GameStatus::PLAYER_PLANE_ROTATE_End;
 }
 
 void onTurnDone(Scene1Manager& m) {
-    setActive(m.sliderRotate, false);
-    setActive(m.sliderMove, true);
+    game::setActive(m.sliderRotate, false);
+    game::setActive(m.sliderMove, true);
     m.gameStatus = GameStatus::PLAYER_SLIDERMOVE_MOVE_Begin;
 }
 
 void onThrustImpulse(Scene1Manager& m) {
-    setActive(m.panelControl, false);
+    game::setActive(m.panelControl, false);
     if (m.activePlayerPlane)
         m.positionBeforePlayerPlaneMove = m.activePlayerPlane->transform().position();
     setTrailLifetime(m.activePlayerPlane, kTrailKeptSeconds);
     const float v = m.sliderMove ? m.sliderMove->value() : 0.0f;
-    m.rb = Ref<platform::Rigidbody>(bodyOf(m.activePlayerPlane));
+    m.rb = Ref<platform::Rigidbody>(game::bodyOf(m.activePlayerPlane));
     if (m.rb)
         m.rb->addRelativeForce(glm::vec3(0, 0, 1) * v * kForcePerSliderUnit, platform::ForceMode::Impulse);
     else
         spdlog::warn("TURN: the active player plane has no rigid body to fly");
     m.lastPlayerMoveForce = v;
     if (v > kEngineSoundThrust) {
-        if (auto audio = frontend::AudioManager::instance())
-            audio->Play("playerAirplaneForward");
+        game::playSound("playerAirplaneForward");
     }
     if (m.sliderMove)
         m.sliderMove->setValue(0.0f);
-    setActive(m.sliderMove, false);
-    setActive(m.shturval, false);
+    game::setActive(m.sliderMove, false);
+    game::setActive(m.shturval, false);
     m.gameStatus = GameStatus::PLAYER_PLANE_MOVE_Continue;
 }
 
@@ -226,10 +225,10 @@ void onFlying(Scene1Manager& m) {
 
 void onFlightEnd(Scene1Manager& m) {
     ++m.mission1PlayerHODCount;
-    setActive(m.panelControl, false);
-    setActive(m.buttonBombThrower, false);
-    setActive(m.buttonBulletsShoot, false);
-    setActive(m.buttonLightningShoot, false);
+    game::setActive(m.panelControl, false);
+    game::setActive(m.buttonBombThrower, false);
+    game::setActive(m.buttonBulletsShoot, false);
+    game::setActive(m.buttonLightningShoot, false);
     if (Ref<SceneObject> plane = m.activePlayerPlane) {
         auto* manager = plane->getComponent<PlayerPlane1Manager>();
         if (!manager || !manager->planeIsCrashed) {
@@ -252,31 +251,30 @@ platform::BoxCollider& addTrailBox(SceneObject& plane, float length) {
     return box;
 }
 
-void registerPlayerTurnHandlers() {
+void registerPlayerTurnHandlers(battle::DispatchTable& table) {
     using S = GameStatus;
-    Scene1Manager::setHandler(S::PLAYER_CHOOSING_PLANE_Begin, onTurnStart);
-    Scene1Manager::setHandler(S::PLAYER_CHOOSING_PLANE_Continue, onChoosingPlane);
-    Scene1Manager::setHandler(S::PLAYER_CHOOSING_PLANE_End, onPlanePicked);
-    Scene1Manager::setHandler(S::PLAYER_SLIDERROTATE_MOVE_Begin, [](Scene1Manager& m) {
+    table.add(S::PLAYER_CHOOSING_PLANE_Begin, onTurnStart);
+    table.add(S::PLAYER_CHOOSING_PLANE_Continue, onChoosingPlane);
+    table.add(S::PLAYER_CHOOSING_PLANE_End, onPlanePicked);
+    table.add(S::PLAYER_SLIDERROTATE_MOVE_Begin, [](Scene1Manager& m) {
         waitForPress(m, m.sliderRotate, S::PLAYER_SLIDERROTATE_MOVE_Continue);
     });
-    Scene1Manager::setHandler(S::PLAYER_SLIDERROTATE_MOVE_Continue, onRotateRelease);
-    Scene1Manager::setHandler(S::PLAYER_SLIDERROTATE_MOVE_End, [](Scene1Manager& m) {
-        setActive(m.sliderRotate, false);
+    table.add(S::PLAYER_SLIDERROTATE_MOVE_Continue, onRotateRelease);
+    table.add(S::PLAYER_SLIDERROTATE_MOVE_End, [](Scene1Manager& m) {
+        game::setActive(m.sliderRotate, false);
         m.gameStatus = S::PLAYER_PLANE_ROTATE_Begin;
     });
-    Scene1Manager::setHandler(S::PLAYER_PLANE_ROTATE_Begin, onTurnImpulse);
-    Scene1Manager::setHandler(S::PLAYER_PLANE_ROTATE_Continue, onTurning);
-    Scene1Manager::setHandler(S::PLAYER_PLANE_ROTATE_End, onTurnDone);
-    Scene1Manager::setHandler(S::PLAYER_SLIDERMOVE_MOVE_Begin, [](Scene1Manager& m) {
-        waitForPress(m, m.sliderMove, S::PLAYER_SLIDERMOVE_MOVE_Continue);
-    });
-    Scene1Manager::setHandler(S::PLAYER_SLIDERMOVE_MOVE_Continue, onMoveRelease);
-    Scene1Manager::setHandler(S::PLAYER_SLIDERMOVE_MOVE_End,
-                              [](Scene1Manager& m) { m.gameStatus = S::PLAYER_PLANE_MOVE_Begin; });
-    Scene1Manager::setHandler(S::PLAYER_PLANE_MOVE_Begin, onThrustImpulse);
-    Scene1Manager::setHandler(S::PLAYER_PLANE_MOVE_Continue, onFlying);
-    Scene1Manager::setHandler(S::PLAYER_PLANE_MOVE_End, onFlightEnd);
+    table.add(S::PLAYER_PLANE_ROTATE_Begin, onTurnImpulse);
+    table.add(S::PLAYER_PLANE_ROTATE_Continue, onTurning);
+    table.add(S::PLAYER_PLANE_ROTATE_End, onTurnDone);
+    table.add(S::PLAYER_SLIDERMOVE_MOVE_Begin,
+              [](Scene1Manager& m) { waitForPress(m, m.sliderMove, S::PLAYER_SLIDERMOVE_MOVE_Continue); });
+    table.add(S::PLAYER_SLIDERMOVE_MOVE_Continue, onMoveRelease);
+    table.add(S::PLAYER_SLIDERMOVE_MOVE_End,
+              [](Scene1Manager& m) { m.gameStatus = S::PLAYER_PLANE_MOVE_Begin; });
+    table.add(S::PLAYER_PLANE_MOVE_Begin, onThrustImpulse);
+    table.add(S::PLAYER_PLANE_MOVE_Continue, onFlying);
+    table.add(S::PLAYER_PLANE_MOVE_End, onFlightEnd);
 }
 
 } // namespace turns

@@ -7,10 +7,14 @@ namespace platform {
 class SceneObject;
 }
 
+namespace battle {
+class DispatchTable;
+}
+
 namespace turns {
 
 // Fills the director's slots for the player's turn.
-void registerPlayerTurnHandlers();
+void registerPlayerTurnHandlers(battle::DispatchTable& table);
 
 // The trigger box over a flight of `length` metres: from the plane's pivot backwards, 3 m wide and
 // 10 m high in the plane's own frame.

@@ -2,8 +2,10 @@
 // costs one unit of its count, which goes to the store and is saved at once, so a reload keeps it.
 
 #include "turns/PlayerWeapons.h"
+#include "game/Effects.h"
+#include "game/SceneSteps.h"
+#include "game/Sound.h"
 #include "turns/Ammunition.h"
-#include "turns/TurnHelpers.h"
 
 #include "battle/Scene1Manager.h"
 #include "platform/Engine.h"
@@ -41,26 +43,9 @@ constexpr float kDroneSpin = 5.0f;                 // N m s about a struck drone
 constexpr float kDroneFallSeconds = 2.0f;          // a struck drone is removed after this long
 constexpr int kDronePay = 75;                      // score and money per struck drone
 
-bool isActive(const Ref<platform::Slider>& s) {
-    return s && s->object().activeSelf();
-}
-
-// A copy of an effect template at that point, playing, cleared away later; nullptr for none.
-SceneObject* effectAt(Scene1Manager& m, const Ref<SceneObject>& effect, const glm::vec3& at) {
-    if (!effect) {
-        spdlog::warn("CONTENT: weapon effect template is missing");
-        return nullptr;
-    }
-    SceneObject& copy = m.object().scene().instantiate(*effect, at, effect->transform().rotation());
-    copy.setActive(true);
-    if (auto* fx = copy.getComponentInChildren<platform::ParticleEffect>())
-        fx->play();
-    return &copy;
-}
-
 void showWeaponButtons(Scene1Manager& m) {
-    setActive(m.buttonBombThrower, true);
-    setActive(m.buttonBulletsShoot, true);
+    game::setActive(m.buttonBombThrower, true);
+    game::setActive(m.buttonBulletsShoot, true);
 }
 
 // The big explosion over the bomb (or over the target when the bomb is gone); the bomb goes.
@@ -68,8 +53,8 @@ void bigExplosion(Scene1Manager& m, SceneObject& target) {
     const glm::vec3 at =
         (m.playerPlaneBomb ? m.playerPlaneBomb->transform().position() : target.transform().position()) +
         kAboveHit;
-    SceneObject* fx = effectAt(m, m.myBigExplosion, at);
-    playSound("vzrivBig1");
+    SceneObject* fx = game::playEffectAt(m.object().scene(), m.myBigExplosion, at, 0.0f, "a weapon");
+    game::playSound("vzrivBig1");
     if (m.playerPlaneBomb)
         m.object().scene().destroy(*m.playerPlaneBomb);
     m.playerPlaneBomb = nullptr;
@@ -103,10 +88,10 @@ void wreckVehicle(Scene1Manager& m, SceneObject& vehicle, bool flamesOnIt) {
 }
 
 void onBombAway(Scene1Manager& m) {
-    setActive(m.buttonBombThrower, false);
-    setActive(m.buttonBulletsShoot, false);
-    setActive(m.buttonLightningShoot, false);
-    setActive(m.panelControl, false);
+    game::setActive(m.buttonBombThrower, false);
+    game::setActive(m.buttonBulletsShoot, false);
+    game::setActive(m.buttonLightningShoot, false);
+    game::setActive(m.panelControl, false);
     if (!m.playerPlaneBombTemplate || !m.activePlayerPlane) {
         spdlog::warn("CONTENT: bomb away with no bomb template or no active plane");
         m.gameStatus = GameStatus::PLAYER_PLANE_BOMB_ATTACK_GROUND_End;
@@ -130,21 +115,22 @@ void onBombAway(Scene1Manager& m) {
         cam->lookAt = m.playerPlaneBomb;
         cam->moveToTopOfPrioritySubqueue();
     }
-    playSound("bombaPadaet");
+    game::playSound("bombaPadaet");
     m.gameStatus = GameStatus::PLAYER_PLANE_BOMB_ATTACK_Continue;
 }
 
 void onBombOnGround(Scene1Manager& m) {
-    setActive(m.panelControl, true);
+    game::setActive(m.panelControl, true);
     if (m.playerPlaneBomb) {
         SceneObject* fx =
-            effectAt(m, m.mySmallExplosion, m.playerPlaneBomb->transform().position() + kAboveHit);
+            game::playEffectAt(m.object().scene(), m.mySmallExplosion,
+                               m.playerPlaneBomb->transform().position() + kAboveHit, 0.0f, "a weapon");
         m.object().scene().destroy(*m.playerPlaneBomb);
         m.playerPlaneBomb = nullptr;
-        stopSound("bombaPadaet");
-        playSound("vzrivSmall1");
+        game::stopSound("bombaPadaet");
+        game::playSound("vzrivSmall1");
         showWeaponButtons(m);
-        setActive(m.buttonLightningShoot, m.inventoryPlayerTesla >= 1);
+        game::setActive(m.buttonLightningShoot, m.inventoryPlayerTesla >= 1);
         if (fx)
             m.object().scene().destroy(*fx, kEffectSeconds);
     }
@@ -181,25 +167,24 @@ void onTankHit(Scene1Manager& m, const Ref<SceneObject>& tank) {
         return;
     }
     // Back to the part of the turn that was showing; a moving plane goes on flying.
-    if (isActive(m.sliderRotate))
+    if (game::isActive(m.sliderRotate))
         m.gameStatus = GameStatus::PLAYER_SLIDERROTATE_MOVE_Begin;
-    if (isActive(m.sliderMove))
+    if (game::isActive(m.sliderMove))
         m.gameStatus = GameStatus::PLAYER_SLIDERMOVE_MOVE_Begin;
-    if (platform::Rigidbody* body = bodyOf(m.activePlayerPlane); body && glm::length(body->velocity()) > 0.0f)
+    if (platform::Rigidbody* body = game::bodyOf(m.activePlayerPlane);
+        body && glm::length(body->velocity()) > 0.0f)
         m.gameStatus = GameStatus::PLAYER_PLANE_MOVE_Continue;
 }
 
 } // namespace
 
-void registerWeaponHandlers() {
+void registerWeaponHandlers(battle::DispatchTable& table) {
     using S = GameStatus;
-    Scene1Manager::setHandler(S::PLAYER_PLANE_BOMB_ATTACK_Begin, onBombAway);
-    Scene1Manager::setHandler(S::PLAYER_PLANE_BOMB_ATTACK_GROUND_End, onBombOnGround);
-    Scene1Manager::setHandler(S::PLAYER_PLANE_BOMB_ENEMYHUMMER1_End, onJeepHit);
-    Scene1Manager::setHandler(S::PLAYER_PLANE_BOMB_ENEMYTANK1_End,
-                              [](Scene1Manager& m) { onTankHit(m, m.enemyTank1); });
-    Scene1Manager::setHandler(S::PLAYER_PLANE_BOMB_ENEMYTANK2_End,
-                              [](Scene1Manager& m) { onTankHit(m, m.enemyTank2); });
+    table.add(S::PLAYER_PLANE_BOMB_ATTACK_Begin, onBombAway);
+    table.add(S::PLAYER_PLANE_BOMB_ATTACK_GROUND_End, onBombOnGround);
+    table.add(S::PLAYER_PLANE_BOMB_ENEMYHUMMER1_End, onJeepHit);
+    table.add(S::PLAYER_PLANE_BOMB_ENEMYTANK1_End, [](Scene1Manager& m) { onTankHit(m, m.enemyTank1); });
+    table.add(S::PLAYER_PLANE_BOMB_ENEMYTANK2_End, [](Scene1Manager& m) { onTankHit(m, m.enemyTank2); });
 }
 
 } // namespace turns
@@ -228,7 +213,7 @@ void Scene1Manager::playerPlaneBulletShoot() {
             body->ignoreCollisionWith(*planeBody);
         body->addRelativeForce(glm::vec3(0, 0, 1) * turns::kBulletImpulse, platform::ForceMode::Impulse);
     }
-    turns::playSound("bulletShoot");
+    game::playSound("bulletShoot");
     object().scene().destroy(bullet, turns::kBulletSeconds);
 }
 
@@ -246,8 +231,8 @@ void Scene1Manager::playerAirplaneTeslaShoot() {
         spdlog::warn("CONTENT: lightning shot with no active plane");
         return;
     }
-    turns::playChildEffect(*activePlayerPlane, "ElectricitySphere");
-    turns::playSound("electro1");
+    game::playChildEffect(*activePlayerPlane, "ElectricitySphere");
+    game::playSound("electro1");
     const glm::vec3 from = activePlayerPlane->transform().position();
     for (const Ref<SceneObject>& drone : object().scene().findAllWithTag("enemyDrone")) {
         if (glm::distance(drone->transform().position(), from) >= turns::kLightningRange)

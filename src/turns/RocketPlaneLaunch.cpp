@@ -1,13 +1,15 @@
 #include "turns/RocketPlaneLaunch.h"
 
 #include "battle/Scene1Manager.h"
+#include "game/Names.h"
+#include "game/SceneSteps.h"
+#include "game/Sound.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/physics/Physics.h"
 #include "turns/Crashes.h"
 #include "turns/EnemyPlaneManager.h"
 #include "turns/PlayerPlane1Manager.h"
-#include "turns/TurnHelpers.h"
 
 #include <algorithm>
 #include <array>
@@ -96,17 +98,17 @@ void RocketPlaneLaunch::launch() {
         body->addRelativeForce(forward * kLaunchImpulse, platform::ForceMode::Impulse);
         body->addRelativeTorque(forward * kLaunchSpin, platform::ForceMode::Impulse);
     }
-    playSound("puskRaketi");
+    game::playSound("puskRaketi");
     if (vCam) {
         vCam->follow = object();
         vCam->lookAt = object();
         vCam->moveToTopOfPrioritySubqueue();
     }
     if (scm) {
-        setActive(scm->panelControl, false);
-        setActive(scm->buttonLightningShoot, false);
-        setActive(scm->buttonBulletsShoot, false);
-        setActive(scm->buttonBombThrower, false);
+        game::setActive(scm->panelControl, false);
+        game::setActive(scm->buttonLightningShoot, false);
+        game::setActive(scm->buttonBulletsShoot, false);
+        game::setActive(scm->buttonBombThrower, false);
     }
     rocketScenario = RocketScenario::RocketLaunch_Continue;
     invoke("enableRocketCollider", kColliderDelay);
@@ -131,7 +133,7 @@ void RocketPlaneLaunch::home(float dt) {
                 glm::normalize(glm::slerp(tr.rotation(), lookRotation(g / length), kTurnRate * dt)));
     }
     tr.setPosition(tr.position() + tr.forward() * kHomingSpeed * dt);
-    if (rocketTarget && scm && contains(lowerName(*rocketTarget), "player"))
+    if (rocketTarget && scm && game::contains(game::lowerName(*rocketTarget), "player"))
         scm->buttonShootTeploEnable(); // the player may answer with a heat trap
 }
 
@@ -139,8 +141,8 @@ void RocketPlaneLaunch::onCollisionEnter(const platform::Collision& collision) {
     if (isRocketExplose || !collision.gameObject)
         return;
     SceneObject& other = *collision.gameObject;
-    const std::string l = lowerName(other);
-    if (contains(l, "rocket")) {
+    const std::string l = game::lowerName(other);
+    if (game::contains(l, "rocket")) {
         spdlog::debug("Ракета с толкнулась с {}", other.name());
         return;
     }
@@ -154,9 +156,9 @@ void RocketPlaneLaunch::onCollisionEnter(const platform::Collision& collision) {
         return;
     }
     scm->buttonShootTeploDisable();
-    if (contains(l, "player"))
+    if (game::contains(l, "player"))
         hitPlayerPlane(*scm, other);
-    else if (contains(l, "enemy"))
+    else if (game::contains(l, "enemy"))
         hitEnemyPlane(*scm, other);
     else {
         spdlog::debug("Ракета с толкнулась с {}", other.name());
@@ -209,12 +211,12 @@ void RocketPlaneLaunch::finish() {
 
 void RocketPlaneLaunch::rocketDestroy() {
     explodeAt(smallExplosion, object());
-    playSound("vzrivSmall1");
+    game::playSound("vzrivSmall1");
     if (scm) {
-        const std::string owner = rocketOwner ? lowerName(*rocketOwner) : std::string();
-        if (contains(owner, "player"))
+        const std::string owner = rocketOwner ? game::lowerName(*rocketOwner) : std::string();
+        if (game::contains(owner, "player"))
             scm->unpause_Player_Plane();
-        if (contains(owner, "enemy"))
+        if (game::contains(owner, "enemy"))
             scm->unpause_Enemy_Plane();
         scm->buttonShootTeploDisable();
     }

@@ -30,10 +30,6 @@ void registerTurnTypes() {
     registry.add<RocketPlaneLaunch>();
     registry.add<TrailCollisions>();
     registry.add<ShturvalRotate>();
-    registerPlayerTurnHandlers();
-    registerCrashHandlers();
-    registerEnemyAIHandlers();
-    registerWeaponHandlers();
 }
 
 } // namespace turns

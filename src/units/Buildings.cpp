@@ -1,10 +1,13 @@
 #include "units/Buildings.h"
 
 #include "battle/Scene1Manager.h"
+#include "game/Effects.h"
+#include "game/Names.h"
+#include "game/SceneSteps.h"
+#include "game/Sound.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/physics/Rigidbody.h"
-#include "turns/Crashes.h"
 #include "units/UnitHelpers.h"
 
 #include <spdlog/spdlog.h>
@@ -48,7 +51,7 @@ bool once(Scene1Manager& m, Effect slot, const Ref<SceneObject>& effect, const g
           const char* what) {
     if (m.*slot)
         return false;
-    if (SceneObject* copy = playEffectAt(m.object().scene(), effect, at, 0.0f, what))
+    if (SceneObject* copy = game::playEffectAt(m.object().scene(), effect, at, 0.0f, what))
         m.*slot = *copy;
     return true;
 }
@@ -57,16 +60,16 @@ void buildingHit(Scene1Manager& m, const Target& t) {
     if (t.smallExplosion) {
         const glm::vec3 at{t.smallAt.x, static_cast<float>(platform::random().range(t.smallLow, t.smallHigh)),
                            t.smallAt.z};
-        playEffectAt(m.object().scene(), m.mySmallExplosion, at, kSmallExplosionSeconds, t.what);
-        turns::playSound("vzrivSmall1");
+        game::playEffectAt(m.object().scene(), m.mySmallExplosion, at, kSmallExplosionSeconds, t.what);
+        game::playSound("vzrivSmall1");
     }
     once(m, t.smoke, m.mySmokeWhiteLight, t.smokeAt, t.what);
     ++(m.*t.hits);
     if (m.*t.hits > t.hitsItStands) {
         if (t.fallCamera)
-            makeLive(m.*t.fallCamera);
+            game::makeLive(m.*t.fallCamera);
         if (once(m, t.bigExplosion, m.myBigExplosion, t.bigExplosionAt, t.what))
-            turns::playSound("vzrivStarogoDoma");
+            game::playSound("vzrivStarogoDoma");
         once(m, t.blackSmoke, m.myBlackSmokeEffect, t.blackSmokeAt, t.what);
         once(m, t.flames, m.myMediumFlames, t.flamesAt, t.what);
         m.m_focusedObject = m.*t.building;
@@ -144,13 +147,10 @@ const Target kHouse{.what = "the landowner's house",
 
 } // namespace
 
-void registerBuildingHandlers() {
-    Scene1Manager::setHandler(GameStatus::HOTEL_WAS_FIRED_BY_HAMMER1_begin,
-                              [](M& m) { buildingHit(m, kHotel); });
-    Scene1Manager::setHandler(GameStatus::CHURCH_WAS_FIRED_BY_TANK_begin,
-                              [](M& m) { buildingHit(m, kChurch); });
-    Scene1Manager::setHandler(GameStatus::DOM_POMESHEKA_WAS_FIRED_BY_TANK_begin,
-                              [](M& m) { buildingHit(m, kHouse); });
+void registerBuildingHandlers(battle::DispatchTable& table) {
+    table.add(GameStatus::HOTEL_WAS_FIRED_BY_HAMMER1_begin, [](M& m) { buildingHit(m, kHotel); });
+    table.add(GameStatus::CHURCH_WAS_FIRED_BY_TANK_begin, [](M& m) { buildingHit(m, kChurch); });
+    table.add(GameStatus::DOM_POMESHEKA_WAS_FIRED_BY_TANK_begin, [](M& m) { buildingHit(m, kHouse); });
 }
 
 } // namespace units
@@ -163,8 +163,7 @@ void Scene1Manager::crashShlakbaum(platform::Ref<platform::SceneObject> shlakbau
         spdlog::warn("DIRECTOR: crashShlakbaum needs a barrier and the unit that breaks it");
         return;
     }
-    const glm::vec3 push =
-        turns::contains(vinovnik->name(), "Hammer") ? units::kHammerPush : units::kTankPush;
+    const glm::vec3 push = game::contains(vinovnik->name(), "Hammer") ? units::kHammerPush : units::kTankPush;
     for (platform::Rigidbody* part : shlakbaum->getComponentsInChildren<platform::Rigidbody>()) {
         part->isKinematic = false; // the parts fall under physics from now on
         part->addForce(push, platform::ForceMode::Impulse);

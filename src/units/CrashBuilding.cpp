@@ -1,11 +1,13 @@
 #include "units/CrashBuilding.h"
 
 #include "battle/Scene1Manager.h"
+#include "game/Effects.h"
+#include "game/Names.h"
+#include "game/Sound.h"
 #include "platform/Scene.h"
 #include "platform/effects/ParticleEffect.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
-#include "turns/Crashes.h"
 #include "turns/EnemyPlaneManager.h"
 #include "units/UnitHelpers.h"
 
@@ -36,17 +38,17 @@ void CrashBuilding::start() {
 void CrashBuilding::onCollisionEnter(const platform::Collision& collision) {
     const platform::Ref<platform::SceneObject>& bomb = collision.gameObject;
     if (bombTouchedBuilding || !bomb || bomb->destroyRequested() ||
-        !turns::contains(turns::lowerName(*bomb), "bomb"))
+        !game::contains(game::lowerName(*bomb), "bomb"))
         return;
     bombTouchedBuilding = true;
-    playEffectAt(scene(), myBigExplosion, bomb->transform().position(), kExplosionSeconds,
-                 "a bomb on a building");
-    turns::stopSound("bombaPadaet");
-    turns::playSound("vzrivBig1");
+    game::playEffectAt(scene(), myBigExplosion, bomb->transform().position(), kExplosionSeconds,
+                       "a bomb on a building");
+    game::stopSound("bombaPadaet");
+    game::playSound("vzrivBig1");
     if (auto* fire = getComponentInChildren<platform::ParticleEffect>())
         fire->play();
     scene().destroy(*bomb); // its own contact code still runs for this contact and ends the bomb turn
-    battle::Scene1Manager* m = director(scm, *this, "CrashBuilding bomb hit");
+    battle::Scene1Manager* m = battle::Scene1Manager::findFor(*this, scm, "CrashBuilding bomb hit");
     if (!m)
         return;
     m->addPlayerScore(-kScorePenalty);
@@ -55,7 +57,7 @@ void CrashBuilding::onCollisionEnter(const platform::Collision& collision) {
 
 void CrashBuilding::onTriggerEnter(platform::Collider& other) {
     platform::SceneObject& plane = other.object();
-    if (planeTouchedBuilding || !turns::contains(turns::lowerName(plane), "enemy"))
+    if (planeTouchedBuilding || !game::contains(game::lowerName(plane), "enemy"))
         return;
     const auto* enemy = plane.getComponent<turns::EnemyPlaneManager>();
     if (!enemy || enemy->isHitedByRocket)
@@ -70,7 +72,7 @@ void CrashBuilding::onTriggerEnter(platform::Collider& other) {
     } else {
         spdlog::warn("CONTENT: building '{}' has no BombEnemy template", name());
     }
-    turns::playSound("bombaPadaet");
+    game::playSound("bombaPadaet");
     invoke("destroyBombWithDelay", kBombRunSeconds);
 }
 
@@ -86,7 +88,7 @@ void CrashBuilding::destroyBombWithDelay() {
                 burst->play();
             scene().destroy(fx, kExplosionSeconds);
         }
-        turns::playSound("vzrivSmall1");
+        game::playSound("vzrivSmall1");
     }
     // The run is over either way: a bomb that already burst on something must not leave the
     // building deaf to every later bomb and plane.

@@ -1,8 +1,8 @@
 #include "units/CrashShlackbaum.h"
 
 #include "battle/Scene1Manager.h"
+#include "game/Names.h"
 #include "platform/physics/Collider.h"
-#include "turns/Crashes.h"
 #include "units/UnitHelpers.h"
 
 namespace units {
@@ -16,11 +16,11 @@ void CrashShlackbaum::start() {
 void CrashShlackbaum::onTriggerEnter(platform::Collider& other) {
     const platform::Ref<platform::SceneObject> unit(other.object());
     const std::string& name = unit->name();
-    const bool jeep = turns::contains(name, "Hammer");
-    const bool tank = turns::contains(name, "Tank");
+    const bool jeep = game::contains(name, "Hammer");
+    const bool tank = game::contains(name, "Tank");
     if (!jeep && !tank)
         return;
-    battle::Scene1Manager* m = director(scm, *this, "CrashShlackbaum");
+    battle::Scene1Manager* m = battle::Scene1Manager::findFor(*this, scm, "CrashShlackbaum");
     if (!m)
         return;
     const platform::Ref<platform::SceneObject> barrier(object());

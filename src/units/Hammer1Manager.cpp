@@ -1,10 +1,12 @@
 #include "units/Hammer1Manager.h"
 
 #include "battle/Scene1Manager.h"
+#include "game/Effects.h"
+#include "game/Names.h"
+#include "game/Sound.h"
 #include "platform/Scene.h"
 #include "platform/effects/ParticleEffect.h"
 #include "platform/physics/Collision.h"
-#include "turns/Crashes.h"
 #include "units/TankBulletShoot.h"
 #include "units/UnitHelpers.h"
 
@@ -43,13 +45,13 @@ void Hammer1Manager::start() {
 }
 
 void Hammer1Manager::onCollisionEnter(const platform::Collision& collision) {
-    if (!collision.gameObject || !turns::contains(collision.gameObject->name(), "missle"))
+    if (!collision.gameObject || !game::contains(collision.gameObject->name(), "missle"))
         return;
     // Nothing marks the jeep as destroyed: every missile that reaches it blows it up again.
     platform::SceneObject& jeep = object();
-    playEffectAt(scene(), myBigExplosion, jeep.transform().position() + kAbove, kExplosionSeconds,
-                 "the jeep's explosion");
-    turns::playSound("vzrivBig1");
+    game::playEffectAt(scene(), myBigExplosion, jeep.transform().position() + kAbove, kExplosionSeconds,
+                       "the jeep's explosion");
+    game::playSound("vzrivBig1");
     stopAnimation(jeep);
     GunDisable();
     throwWreck(jeep, kThrowUp, kRoll);
@@ -61,26 +63,25 @@ void Hammer1Manager::onCollisionEnter(const platform::Collision& collision) {
 }
 
 void Hammer1Manager::setGameState_ENEMY_HAMMER1_HOD1_End() {
-    writeState(scm, *this, GameStatus::ENEMY_HAMMER1_HOD1_End, "setGameState_ENEMY_HAMMER1_HOD1_End");
+    battle::Scene1Manager::writeStateFor(*this, scm, GameStatus::ENEMY_HAMMER1_HOD1_End);
 }
 void Hammer1Manager::setGameState_ENEMY_HAMMER1_HOD2_End() {
-    writeState(scm, *this, GameStatus::ENEMY_HAMMER1_HOD2_End, "setGameState_ENEMY_HAMMER1_HOD2_End");
+    battle::Scene1Manager::writeStateFor(*this, scm, GameStatus::ENEMY_HAMMER1_HOD2_End);
 }
 void Hammer1Manager::setGameState_ENEMY_HAMMER1_HOD3_End() {
-    writeState(scm, *this, GameStatus::ENEMY_HAMMER1_HOD3_End, "setGameState_ENEMY_HAMMER1_HOD3_End");
+    battle::Scene1Manager::writeStateFor(*this, scm, GameStatus::ENEMY_HAMMER1_HOD3_End);
 }
 void Hammer1Manager::setGameState_ENEMY_HAMMER1_HOD4_End() {
-    writeState(scm, *this, GameStatus::ENEMY_HAMMER1_HOD4_End, "setGameState_ENEMY_HAMMER1_HOD4_End");
+    battle::Scene1Manager::writeStateFor(*this, scm, GameStatus::ENEMY_HAMMER1_HOD4_End);
 }
 void Hammer1Manager::setGameState_ENEMY_HAMMER1_HOD5_End() {
-    writeState(scm, *this, GameStatus::ENEMY_HAMMER1_HOD5_End, "setGameState_ENEMY_HAMMER1_HOD5_End");
+    battle::Scene1Manager::writeStateFor(*this, scm, GameStatus::ENEMY_HAMMER1_HOD5_End);
 }
 void Hammer1Manager::setGameState_ENEMY_HAMMER1_HOD6_End() {
-    writeState(scm, *this, GameStatus::ENEMY_HAMMER1_HOD6_End, "setGameState_ENEMY_HAMMER1_HOD6_End");
+    battle::Scene1Manager::writeStateFor(*this, scm, GameStatus::ENEMY_HAMMER1_HOD6_End);
 }
 void Hammer1Manager::setGameState_MISSION4_DESTROY_PLAYER_AIRPORT_Begin() {
-    writeState(scm, *this, GameStatus::MISSION4_DESTROY_PLAYER_AIRPORT_Begin,
-               "setGameState_MISSION4_DESTROY_PLAYER_AIRPORT_Begin");
+    battle::Scene1Manager::writeStateFor(*this, scm, GameStatus::MISSION4_DESTROY_PLAYER_AIRPORT_Begin);
 }
 
 void Hammer1Manager::GunEnable() {
@@ -94,7 +95,7 @@ void Hammer1Manager::GunDisable() {
 }
 
 void Hammer1Manager::soundShlagbaumDestroy() {
-    turns::playSound("shlagbaumDestroy");
+    game::playSound("shlagbaumDestroy");
 }
 
 void Hammer1Manager::disableSceneObject() {

@@ -1,12 +1,14 @@
 #include "units/M5RiverBoat.h"
 
 #include "battle/Scene1Manager.h"
+#include "game/Effects.h"
+#include "game/Names.h"
+#include "game/Sound.h"
 #include "platform/Scene.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
-#include "turns/Crashes.h"
 #include "units/UnitHelpers.h"
 
 #include <spdlog/spdlog.h>
@@ -35,7 +37,7 @@ void M5RiverBoat::start() {
 }
 
 void M5RiverBoat::onTriggerEnter(platform::Collider& other) {
-    if (isDead || !turns::contains(turns::lowerName(other.object()), "player"))
+    if (isDead || !game::contains(game::lowerName(other.object()), "player"))
         return;
     if (!turret) {
         spdlog::warn("CONTENT: river boat '{}' has no turret", name());
@@ -57,13 +59,12 @@ void M5RiverBoat::shootOnPlayerPlane() {
     bullet.setActive(true);
     if (auto* body = bullet.getComponent<platform::Rigidbody>())
         body->addRelativeForce(glm::vec3(0.0f, 0.0f, kBulletImpulse), platform::ForceMode::Impulse);
-    turns::playSound("bulletShoot2");
+    game::playSound("bulletShoot2");
     scene().destroy(bullet, kBulletSeconds);
 }
 
 void M5RiverBoat::onCollisionEnter(const platform::Collision& collision) {
-    if (collided || !collision.gameObject ||
-        !turns::contains(turns::lowerName(*collision.gameObject), "rock"))
+    if (collided || !collision.gameObject || !game::contains(game::lowerName(*collision.gameObject), "rock"))
         return;
     collided = true;
     if (auto* body = getComponent<platform::Rigidbody>()) {
@@ -71,10 +72,10 @@ void M5RiverBoat::onCollisionEnter(const platform::Collision& collision) {
         body->isKinematic = false;
     }
     isDead = true;
-    playEffectAt(scene(), myBigExplosion, transform().position() + kAbove, kExplosionSeconds,
-                 "the boat's explosion");
-    turns::playSound("vzrivBig1");
-    if (battle::Scene1Manager* m = director(scm, *this, "M5RiverBoat sunk")) {
+    game::playEffectAt(scene(), myBigExplosion, transform().position() + kAbove, kExplosionSeconds,
+                       "the boat's explosion");
+    game::playSound("vzrivBig1");
+    if (battle::Scene1Manager* m = battle::Scene1Manager::findFor(*this, scm, "M5RiverBoat sunk")) {
         m->m_focusedObject = object();
         m->gameStatus = GameStatus::ENEMY_CHOOSING_AI_Begin;
     }

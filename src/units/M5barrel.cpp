@@ -1,9 +1,12 @@
 #include "units/M5barrel.h"
 
+#include "game/Effects.h"
+#include "game/Names.h"
+#include "game/SceneSteps.h"
+#include "game/Sound.h"
 #include "platform/Scene.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
-#include "turns/Crashes.h"
 #include "units/UnitHelpers.h"
 
 #include <spdlog/spdlog.h>
@@ -21,16 +24,16 @@ void M5barrel::reflect(platform::TypeBuilder<M5barrel>& t) {
 }
 
 void M5barrel::onCollisionEnter(const platform::Collision& collision) {
-    if (!collision.gameObject || !turns::contains(turns::lowerName(*collision.gameObject), "bullet"))
+    if (!collision.gameObject || !game::contains(game::lowerName(*collision.gameObject), "bullet"))
         return;
-    playEffectAt(scene(), mySmallExplosion, transform().position(), kExplosionSeconds,
-                 "the barrel's explosion");
-    turns::playSound("vzrivSmall1");
+    game::playEffectAt(scene(), mySmallExplosion, transform().position(), kExplosionSeconds,
+                       "the barrel's explosion");
+    game::playSound("vzrivSmall1");
     // The stone may hang below the barrel in the scene: it must outlive the barrel.
     if (stoneToFall && stoneToFall->transform().isChildOf(transform()))
         stoneToFall->transform().setParent(nullptr, true);
     scene().destroy(object());
-    makeLive(vCamFollowStone);
+    game::makeLive(vCamFollowStone);
     if (!stoneToFall) {
         spdlog::warn("CONTENT: barrel '{}' has no stone to drop", name());
         return;

@@ -1,8 +1,8 @@
 #include "units/Tank1Manager.h"
 
 #include "battle/Scene1Manager.h"
+#include "game/Sound.h"
 #include "platform/audio/AudioSource.h"
-#include "turns/Crashes.h"
 #include "units/UnitHelpers.h"
 
 using battle::GameStatus;
@@ -32,16 +32,16 @@ void Tank1Manager::start() {
 }
 
 void Tank1Manager::setGameState_ENEMY_TANK1_HOD1_End() {
-    writeState(scm, *this, GameStatus::ENEMY_TANK1_HOD1_End, "setGameState_ENEMY_TANK1_HOD1_End");
+    battle::Scene1Manager::writeStateFor(*this, scm, GameStatus::ENEMY_TANK1_HOD1_End);
 }
 void Tank1Manager::setGameState_ENEMY_TANK1_HOD2_End() {
-    writeState(scm, *this, GameStatus::ENEMY_TANK1_HOD2_End, "setGameState_ENEMY_TANK1_HOD2_End");
+    battle::Scene1Manager::writeStateFor(*this, scm, GameStatus::ENEMY_TANK1_HOD2_End);
 }
 void Tank1Manager::setGameState_ENEMY_TANK1_HOD3_End() {
-    writeState(scm, *this, GameStatus::ENEMY_TANK1_HOD3_End, "setGameState_ENEMY_TANK1_HOD3_End");
+    battle::Scene1Manager::writeStateFor(*this, scm, GameStatus::ENEMY_TANK1_HOD3_End);
 }
 void Tank1Manager::setGameState_ENEMY_TANK1_HOD4_End() {
-    writeState(scm, *this, GameStatus::ENEMY_TANK1_HOD4_End, "setGameState_ENEMY_TANK1_HOD4_End");
+    battle::Scene1Manager::writeStateFor(*this, scm, GameStatus::ENEMY_TANK1_HOD4_End);
 }
 
 void Tank1Manager::tankShoot() {
@@ -54,21 +54,21 @@ void Tank1Manager::disablePointLight() {
 }
 
 void Tank1Manager::soundTurretMoveOn() {
-    turns::playSound("tankTurretMove");
+    game::playSound("tankTurretMove");
 }
 void Tank1Manager::soundTurretMoveOff() {
-    turns::stopSound("tankTurretMove");
+    game::stopSound("tankTurretMove");
 }
 void Tank1Manager::soundTankMotorOn() {
     if (auto* own = getComponent<platform::AudioSource>())
         own->stop();
-    turns::playSound("tankMotor");
+    game::playSound("tankMotor");
 }
 void Tank1Manager::soundTankMotorOff() {
-    turns::stopSound("tankMotor");
+    game::stopSound("tankMotor");
 }
 void Tank1Manager::soundShlagbaumDestroy() {
-    turns::playSound("shlagbaumDestroy");
+    game::playSound("shlagbaumDestroy");
 }
 
 } // namespace units

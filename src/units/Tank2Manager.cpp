@@ -1,11 +1,14 @@
 #include "units/Tank2Manager.h"
 
 #include "battle/Scene1Manager.h"
+#include "game/Effects.h"
+#include "game/Names.h"
+#include "game/SceneSteps.h"
+#include "game/Sound.h"
 #include "platform/Scene.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "turns/Bomb.h"
-#include "turns/Crashes.h"
 #include "units/TankBulletShoot.h"
 #include "units/UnitHelpers.h"
 
@@ -66,20 +69,21 @@ void Tank2Manager::onCollisionEnter(const platform::Collision& collision) {
     if (!other)
         return;
     // Missiles count up and never mark the tank dead: from the second hit on, each one pays again.
-    if (turns::contains(other->name(), "missle")) {
+    if (game::contains(other->name(), "missle")) {
         ++shootedByMissileCount;
         if (shootedByMissileCount < kMissilesToKill)
             return;
         crashTank();
-        if (battle::Scene1Manager* m = director(scm, *this, "Tank2Manager missile hit")) {
+        if (battle::Scene1Manager* m =
+                battle::Scene1Manager::findFor(*this, scm, "Tank2Manager missile hit")) {
             m->addPlayerMoney(kKillMoney);
             m->addPlayerScore(kKillScore);
         }
         invoke("disableSceneObject", kWreckSeconds);
     }
-    const std::string lower = turns::lowerName(*other);
-    const bool plane = turns::contains(lower, "plane");
-    if (isDead || !(plane || turns::contains(lower, "bomb") || turns::contains(lower, "drone")))
+    const std::string lower = game::lowerName(*other);
+    const bool plane = game::contains(lower, "plane");
+    if (isDead || !(plane || game::contains(lower, "bomb") || game::contains(lower, "drone")))
         return;
     if (plane) {
         auto* body = other->getComponent<platform::Rigidbody>();
@@ -93,7 +97,7 @@ void Tank2Manager::onCollisionEnter(const platform::Collision& collision) {
     }
     isDead = true;
     crashTank();
-    if (battle::Scene1Manager* m = director(scm, *this, "Tank2Manager destroyed")) {
+    if (battle::Scene1Manager* m = battle::Scene1Manager::findFor(*this, scm, "Tank2Manager destroyed")) {
         m->addPlayerMoney(kKillMoney);
         m->addPlayerScore(kKillScore);
         m->m_focusedObject = object();
@@ -106,9 +110,9 @@ void Tank2Manager::onCollisionEnter(const platform::Collision& collision) {
 
 void Tank2Manager::crashTank() {
     platform::SceneObject& tank = object();
-    playEffectAt(scene(), myBigExplosion, tank.transform().position() + kAbove, kExplosionSeconds,
-                 "the tank's explosion");
-    turns::playSound("vzrivBig1");
+    game::playEffectAt(scene(), myBigExplosion, tank.transform().position() + kAbove, kExplosionSeconds,
+                       "the tank's explosion");
+    game::playSound("vzrivBig1");
     stopAnimation(tank);
     GunDisable();
     throwWreck(tank, kThrowUp, kRoll);
@@ -116,23 +120,22 @@ void Tank2Manager::crashTank() {
 }
 
 void Tank2Manager::setGameState_ENEMY_TANK2_HOD1_End() {
-    writeState(scm, *this, GameStatus::ENEMY_TANK2_HOD1_End, "setGameState_ENEMY_TANK2_HOD1_End");
+    battle::Scene1Manager::writeStateFor(*this, scm, GameStatus::ENEMY_TANK2_HOD1_End);
 }
 void Tank2Manager::setGameState_ENEMY_TANK2_HOD2_End() {
-    writeState(scm, *this, GameStatus::ENEMY_TANK2_HOD2_End, "setGameState_ENEMY_TANK2_HOD2_End");
+    battle::Scene1Manager::writeStateFor(*this, scm, GameStatus::ENEMY_TANK2_HOD2_End);
 }
 void Tank2Manager::setGameState_ENEMY_TANK2_HOD3_End() {
-    writeState(scm, *this, GameStatus::ENEMY_TANK2_HOD3_End, "setGameState_ENEMY_TANK2_HOD3_End");
+    battle::Scene1Manager::writeStateFor(*this, scm, GameStatus::ENEMY_TANK2_HOD3_End);
 }
 void Tank2Manager::setGameState_ENEMY_TANK2_HOD4_End() {
-    writeState(scm, *this, GameStatus::ENEMY_TANK2_HOD4_End, "setGameState_ENEMY_TANK2_HOD4_End");
+    battle::Scene1Manager::writeStateFor(*this, scm, GameStatus::ENEMY_TANK2_HOD4_End);
 }
 void Tank2Manager::setGameState_ENEMY_TANK2_HOD5_End() {
-    writeState(scm, *this, GameStatus::ENEMY_TANK2_HOD5_End, "setGameState_ENEMY_TANK2_HOD5_End");
+    battle::Scene1Manager::writeStateFor(*this, scm, GameStatus::ENEMY_TANK2_HOD5_End);
 }
 void Tank2Manager::setGameState_MISSION4_DESTROY_PLAYER_AIRPORT_Begin() {
-    writeState(scm, *this, GameStatus::MISSION4_DESTROY_PLAYER_AIRPORT_Begin,
-               "setGameState_MISSION4_DESTROY_PLAYER_AIRPORT_Begin");
+    battle::Scene1Manager::writeStateFor(*this, scm, GameStatus::MISSION4_DESTROY_PLAYER_AIRPORT_Begin);
 }
 
 void Tank2Manager::GunEnable() {
@@ -146,12 +149,12 @@ void Tank2Manager::GunDisable() {
 }
 
 void Tank2Manager::switchCameraToTank() {
-    makeLive(vCamM4Tank1);
+    game::makeLive(vCamM4Tank1);
 }
 
 void Tank2Manager::M6TankReachedTunnel() {
-    makeLive(vCamM6Tank1);
-    if (battle::Scene1Manager* m = director(scm, *this, "M6TankReachedTunnel")) {
+    game::makeLive(vCamM6Tank1);
+    if (battle::Scene1Manager* m = battle::Scene1Manager::findFor(*this, scm, "M6TankReachedTunnel")) {
         m->m_focusedObject = object();
         m->gameStatus = GameStatus::MISSION_UNIVERSAL_FAILED_Begin;
     }
@@ -171,20 +174,20 @@ void Tank2Manager::disablePointLight() {
 }
 
 void Tank2Manager::soundTurretMoveOn() {
-    turns::playSound("tankTurretMove");
+    game::playSound("tankTurretMove");
 }
 void Tank2Manager::soundTurretMoveOff() {
-    turns::stopSound("tankTurretMove");
+    game::stopSound("tankTurretMove");
 }
 void Tank2Manager::soundTankMotorOn() {
-    turns::playSound("tankMotor");
+    game::playSound("tankMotor");
 }
 void Tank2Manager::soundTankMotorOff() {
-    turns::stopSound("tankMotor");
+    game::stopSound("tankMotor");
 }
 
 void Tank2Manager::soundShlagbaumDestroy() {
-    turns::playSound("shlagbaumDestroy");
+    game::playSound("shlagbaumDestroy");
 }
 
 } // namespace units

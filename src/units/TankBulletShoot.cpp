@@ -1,8 +1,8 @@
 #include "units/TankBulletShoot.h"
 
+#include "game/Sound.h"
 #include "platform/Scene.h"
 #include "platform/physics/Rigidbody.h"
-#include "turns/Crashes.h"
 
 #include <spdlog/spdlog.h>
 
@@ -34,7 +34,7 @@ void TankBulletShoot::Shoot() {
     bullet.setActive(true);
     if (auto* body = bullet.getComponent<platform::Rigidbody>())
         body->addRelativeForce(glm::vec3(0.0f, 0.0f, bulletSpeed), platform::ForceMode::Impulse);
-    turns::playSound("bulletShoot2");
+    game::playSound("bulletShoot2");
     s.destroy(bullet, kBulletSeconds);
 }
 

@@ -1,13 +1,12 @@
 #include "units/UnitHelpers.h"
 
-#include "battle/Scene1Manager.h"
+#include "game/Sound.h"
 #include "platform/Scene.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/effects/ParticleEffect.h"
 #include "platform/physics/Rigidbody.h"
-#include "turns/Crashes.h"
 #include "units/TankBulletShoot.h"
 
 #include <spdlog/spdlog.h>
@@ -18,27 +17,6 @@ namespace {
 constexpr float kFlashSeconds = 1.0f;              // the muzzle-flash light stays on this long
 constexpr glm::vec3 kFlamesUp{-90.0f, 0.0f, 0.0f}; // degrees: the small fire points up
 } // namespace
-
-platform::SceneObject* playEffectAt(platform::Scene& scene,
-                                    const platform::Ref<platform::SceneObject>& effect, const glm::vec3& at,
-                                    float lifetime, std::string_view what) {
-    if (!effect) {
-        spdlog::warn("CONTENT: no effect template for {}", what);
-        return nullptr;
-    }
-    platform::SceneObject& copy = scene.instantiate(*effect, at, effect->transform().rotation());
-    copy.setActive(true);
-    if (auto* fx = copy.getComponentInChildren<platform::ParticleEffect>())
-        fx->play();
-    if (lifetime > 0.0f)
-        scene.destroy(copy, lifetime);
-    return &copy;
-}
-
-void makeLive(const platform::Ref<platform::VirtualCamera>& camera) {
-    if (camera)
-        camera->moveToTopOfPrioritySubqueue();
-}
 
 void stopAnimation(platform::SceneObject& unit) {
     if (auto* animator = unit.getComponent<platform::Animator>())
@@ -81,24 +59,8 @@ void fireMainGun(platform::Component& self, const platform::Ref<platform::SceneO
     if (muzzle)
         if (auto* fx = muzzle->getComponentInChildren<platform::ParticleEffect>())
             fx->play();
-    turns::playSound("tankShoot");
+    game::playSound("tankShoot");
     self.invoke("disablePointLight", kFlashSeconds);
-}
-
-battle::Scene1Manager* director(platform::Ref<battle::Scene1Manager>& scm, const platform::Component& self,
-                                std::string_view operation) {
-    if (!scm)
-        scm = battle::Scene1Manager::find(self.scene());
-    if (battle::Scene1Manager* m = scm.get())
-        return m;
-    spdlog::warn("DIRECTOR: {}: no director in the scene", operation);
-    return nullptr;
-}
-
-void writeState(platform::Ref<battle::Scene1Manager>& scm, const platform::Component& self,
-                battle::GameStatus state, std::string_view operation) {
-    if (battle::Scene1Manager* m = director(scm, self, operation))
-        m->gameStatus = state;
 }
 
 void fillFromChild(platform::SceneObject& unit, platform::Ref<platform::SceneObject>& field,

@@ -23,15 +23,6 @@ namespace units {
 
 class TankBulletShoot;
 
-// A copy of an effect template at that point, switched on and playing its first particle effect;
-// removed after lifetime seconds (0: it stays). nullptr (logged, naming `what`) without a template.
-platform::SceneObject* playEffectAt(platform::Scene& scene,
-                                    const platform::Ref<platform::SceneObject>& effect, const glm::vec3& at,
-                                    float lifetime, std::string_view what);
-
-// Makes the camera live: moved to the top of its priority queue. Nothing for none.
-void makeLive(const platform::Ref<platform::VirtualCamera>& camera);
-
 // The unit stops following its clips (animator and single-clip player alike).
 void stopAnimation(platform::SceneObject& unit);
 
@@ -49,15 +40,6 @@ TankBulletShoot* gunOn(const platform::Ref<platform::SceneObject>& muzzle, std::
 // sounds. `self` schedules its own disablePointLight.
 void fireMainGun(platform::Component& self, const platform::Ref<platform::SceneObject>& pointLight,
                  const platform::Ref<platform::SceneObject>& muzzle);
-
-// The director of `self`'s scene, looked up into scm when start has not run yet (a contact or an
-// event may come first); logs (naming the operation) when the scene has none.
-battle::Scene1Manager* director(platform::Ref<battle::Scene1Manager>& scm, const platform::Component& self,
-                                std::string_view operation);
-
-// Writes the director's state for an operation called by an animation event (logs without one).
-void writeState(platform::Ref<battle::Scene1Manager>& scm, const platform::Component& self,
-                battle::GameStatus state, std::string_view operation);
 
 // An own reference left empty by the scene: the child of that name, if there is one.
 void fillFromChild(platform::SceneObject& unit, platform::Ref<platform::SceneObject>& field,

@@ -10,9 +10,13 @@
 #include "units/M5barrel.h"
 #include "units/M8BarrelsManager.h"
 #include "units/M8TruckManager.h"
+#include "units/PropellerRotate.h"
+#include "units/RotateAntenna.h"
+#include "units/RotateCanvas.h"
 #include "units/Tank1Manager.h"
 #include "units/Tank2Manager.h"
 #include "units/TankBulletShoot.h"
+#include "units/VertliakManager.h"
 
 namespace units {
 
@@ -32,8 +36,10 @@ void registerUnitTypes() {
     registry.add<M8TruckManager>();
     registry.add<CrashBuilding>();
     registry.add<CrashShlackbaum>();
-    registerGroundUnitHandlers();
-    registerBuildingHandlers();
+    registry.add<PropellerRotate>();
+    registry.add<RotateAntenna>();
+    registry.add<RotateCanvas>();
+    registry.add<VertliakManager>();
 }
 
 } // namespace units

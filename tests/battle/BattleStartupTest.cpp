@@ -5,7 +5,9 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/internal/SceneInternals.h"
 #include "platform/store/SettingsStore.h"
+#include "support/DirectorLabels.h"
 #include "support/SoundRegistry.h"
 #include "support/TestWorld.h"
 
@@ -42,7 +44,10 @@ struct Battle {
         return o;
     }
     platform::Text& label(const char* name) { return object(name).addComponent<platform::Text>(); }
-    void startUp() { world.scene().runPendingStarts(); }
+    void startUp() {
+        testing_support::giveDirectorLabels(*director);
+        platform::SceneInternals::runPendingStarts(world.scene());
+    }
 
     testing_support::TestWorld world;
     Scene1Manager* director = nullptr;

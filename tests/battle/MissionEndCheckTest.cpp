@@ -2,6 +2,8 @@
 #include "battle/Scene1Manager.h"
 #include "platform/Engine.h"
 #include "platform/camera/CameraSystem.h"
+#include "platform/internal/SceneInternals.h"
+#include "support/DirectorLabels.h"
 #include "support/TestWorld.h"
 #include "units/M5RiverBoat.h"
 #include "units/M8BarrelsManager.h"
@@ -24,7 +26,8 @@ protected:
         battle::registerBattleTypes();
         units::registerUnitTypes();
         director = &world.scene().createObject(Scene1Manager::kObjectName).addComponent<Scene1Manager>();
-        world.scene().runPendingStarts();
+        testing_support::giveDirectorLabels(*director);
+        platform::SceneInternals::runPendingStarts(world.scene());
         otherCamera = &world.scene().createObject("vCam_Other").addComponent<platform::VirtualCamera>();
         director->vCam_Free = world.scene().createObject("vCam_Free").addComponent<platform::VirtualCamera>();
         otherCamera->moveToTopOfPrioritySubqueue();

@@ -525,3 +525,33 @@ TEST(MissionEndTest, SmallPanelsButtonsReachWhatTheySay) {
 }
 
 } // namespace
+
+TEST(MissionEndTest, AClosedInterstitialResumesTheBattleUnlessTheShopHoldsIt) {
+    struct Case {
+        const char* language;
+        const char* network;
+        const char* closedLine;
+        bool underShop;
+    };
+    for (const Case& c :
+         {Case{"ru", services::kYandex, "YANDEX AD: OnInterstitialDismissed invoked", false},
+          Case{"en", services::kGoogle, "Interstitial ad full screen content closed.", false},
+          Case{"ru", services::kYandex, "YANDEX AD: OnInterstitialDismissed invoked", true},
+          Case{"en", services::kGoogle, "Interstitial ad full screen content closed.", true}}) {
+        SCOPED_TRACE(std::string(c.network) + (c.underShop ? " under the shop" : ""));
+        EndOfMission m(c.language, 1);
+        ASSERT_TRUE(m.director);
+        m.director->gameStatus =
+            c.underShop ? GameStatus::GO_TO_SHOP_Continue : GameStatus::PLAYER_CHOOSING_PLANE_Continue;
+        m.director->ShowInterstitial();
+        ASSERT_TRUE(m.cardShown());
+        m.director->pauseGame();
+        m.closeAdvertEarly(c.network);
+        m.world.run(0.5);
+        EXPECT_TRUE(m.world.log.contains(c.closedLine));
+        EXPECT_EQ(frontend::AudioManager::instance()->enabled(), !c.underShop);
+        // The next interstitial is asked for at once, so the one after can show.
+        m.world.run(0.5);
+        EXPECT_TRUE(services::adNetwork(c.network).isLoaded(services::AdKind::Interstitial));
+    }
+}

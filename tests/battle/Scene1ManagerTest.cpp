@@ -3,7 +3,9 @@
 #include "battle/BattleReport.h"
 #include "battle/BattleTypes.h"
 #include "platform/animation/Animator.h"
+#include "platform/internal/SceneInternals.h"
 #include "platform/store/SettingsStore.h"
+#include "support/DirectorLabels.h"
 #include "support/SoundRegistry.h"
 #include "support/TestWorld.h"
 
@@ -17,18 +19,21 @@ using battle::Scene1Manager;
 
 namespace {
 
-// Puts a handler in a slot for one test and gives the slot back afterwards.
+// Puts a handler in a slot of a test's own table for one test and gives the slot back afterwards.
 class HandlerSwap {
 public:
-    HandlerSwap(GameStatus state, Scene1Manager::Handler h)
-        : state_(state), previous_(Scene1Manager::handler(state)) {
-        Scene1Manager::setHandler(state, h);
+    HandlerSwap(battle::DispatchTable& table, GameStatus state, Scene1Manager::Handler h)
+        : table_(table), state_(state) {
+        if (const Scene1Manager::Handler* old = table.find(state))
+            previous_ = *old;
+        table.replace(state, std::move(h));
     }
-    ~HandlerSwap() { Scene1Manager::setHandler(state_, previous_); }
+    ~HandlerSwap() { table_.replace(state_, previous_); }
     HandlerSwap(const HandlerSwap&) = delete;
     HandlerSwap& operator=(const HandlerSwap&) = delete;
 
 private:
+    battle::DispatchTable& table_;
     GameStatus state_;
     Scene1Manager::Handler previous_;
 };
@@ -44,9 +49,12 @@ protected:
         world.store();
         auto& holder = world.scene().createObject(Scene1Manager::kObjectName);
         director = &holder.addComponent<Scene1Manager>();
+        director->useDispatchTable(table);
         clockLabel = &world.scene().createObject("textMissionTime").addComponent<platform::Text>();
         director->textMissionTime = clockLabel;
-        world.scene().runPendingStarts(); // start-up runs now, not inside the first step
+        testing_support::giveDirectorLabels(*director);
+        platform::SceneInternals::runPendingStarts(
+            world.scene()); // start-up runs now, not inside the first step
         runsOf108 = runsOf4 = runsOf85 = 0;
     }
 
@@ -57,13 +65,15 @@ protected:
         world.steps(1);
     }
 
+    battle::DispatchTable table = battle::DispatchTable::game(); // a copy the test may change
     testing_support::TestWorld world;
     Scene1Manager* director = nullptr;
     platform::Text* clockLabel = nullptr;
 };
 
 TEST_F(Scene1ManagerTest, RedirectedAndOutOfRangeStatesReachThePlayersTurnWithOneTick) {
-    HandlerSwap record108(GameStatus::PLAYER_CHOOSING_PLANE_Begin, [](Scene1Manager&) { ++runsOf108; });
+    HandlerSwap record108(table, GameStatus::PLAYER_CHOOSING_PLANE_Begin,
+                          [](Scene1Manager&) { ++runsOf108; });
     for (int value : {132, 135, 200, 203, 206, 211, 999, -1}) {
         SCOPED_TRACE(value);
         stepFrom(static_cast<GameStatus>(value));
@@ -92,8 +102,8 @@ TEST_F(Scene1ManagerTest, WaitingStatesOnlyTickTheClock) {
 }
 
 TEST_F(Scene1ManagerTest, AStateWhoseHandlerIsNotBuiltWarnsOnceAndOnlyTicks) {
-    HandlerSwap none2(GameStatus::INTRO_MISSION1_Begin, nullptr);
-    HandlerSwap none4(GameStatus::INTRO_MISSION1_End, nullptr);
+    HandlerSwap none2(table, GameStatus::INTRO_MISSION1_Begin, nullptr);
+    HandlerSwap none4(table, GameStatus::INTRO_MISSION1_End, nullptr);
     director->gameStatus = GameStatus::INTRO_MISSION1_Begin;
     world.steps(3);
     EXPECT_EQ(director->gameStatus, GameStatus::INTRO_MISSION1_Begin);
@@ -107,12 +117,12 @@ TEST_F(Scene1ManagerTest, AStateWhoseHandlerIsNotBuiltWarnsOnceAndOnlyTicks) {
 }
 
 TEST_F(Scene1ManagerTest, AHandlerRunsOncePerStepItsLastWriteCountsAndItMaySkipTheTick) {
-    HandlerSwap early(GameStatus::INTRO_MISSION1_Begin, [](Scene1Manager& m) {
+    HandlerSwap early(table, GameStatus::INTRO_MISSION1_Begin, [](Scene1Manager& m) {
         m.gameStatus = GameStatus::INTRO_MISSION1_ANIMATION1_Begin;
         m.gameStatus = GameStatus::INTRO_MISSION1_ANIMATION1_End;
         m.skipClockTick();
     });
-    HandlerSwap ticking(GameStatus::INTRO_MISSION1_End, [](Scene1Manager& m) {
+    HandlerSwap ticking(table, GameStatus::INTRO_MISSION1_End, [](Scene1Manager& m) {
         ++runsOf4;
         m.gameStatus = GameStatus::INTRO_MISSION1_ANIMATION1_Begin;
     });
@@ -129,8 +139,8 @@ TEST_F(Scene1ManagerTest, AHandlerRunsOncePerStepItsLastWriteCountsAndItMaySkipT
 TEST_F(Scene1ManagerTest, SlotsOfWaitingAndRedirectedStatesStayEmpty) {
     for (GameStatus s :
          {GameStatus::INTRO_MISSION1_Continue, GameStatus::GO_TO_SHOP_End, static_cast<GameStatus>(300)}) {
-        Scene1Manager::setHandler(s, [](Scene1Manager&) {});
-        EXPECT_EQ(Scene1Manager::handler(s), nullptr);
+        table.add(s, [](Scene1Manager&) {});
+        EXPECT_EQ(table.find(s), nullptr);
     }
     EXPECT_TRUE(world.log.contains("DIRECTOR: state 3 INTRO_MISSION1_Continue never runs a handler"));
 }
@@ -165,8 +175,8 @@ TEST_F(Scene1ManagerTest, FullPauseFreezesStateAndClockOverFrames) {
 }
 
 TEST_F(Scene1ManagerTest, TheLastSetStateBeforeAStepWins) {
-    HandlerSwap record4(GameStatus::INTRO_MISSION1_End, [](Scene1Manager&) { ++runsOf4; });
-    HandlerSwap record85(GameStatus::MISSION8_COMPLETED_Begin, [](Scene1Manager&) { ++runsOf85; });
+    HandlerSwap record4(table, GameStatus::INTRO_MISSION1_End, [](Scene1Manager&) { ++runsOf4; });
+    HandlerSwap record85(table, GameStatus::MISSION8_COMPLETED_Begin, [](Scene1Manager&) { ++runsOf85; });
     director->gameStatus = GameStatus::INTRO_MISSION1_Continue;
     ASSERT_TRUE(director->callOperation("setState_MISSION8_COMPLETED_Begin"));
     ASSERT_TRUE(director->callOperation("setState_INTRO_MISSION1_End"));

@@ -1,7 +1,9 @@
 #include "battle/BattleTypes.h"
 #include "battle/Scene1Manager.h"
+#include "platform/internal/SceneInternals.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/PunchScale.h"
+#include "support/DirectorLabels.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +33,8 @@ protected:
         director->textNewRankPromtMessage = *promptMessage;
         director->playerNewRankText = *newRankLabel;
         director->panelShowNewRankPromt = platform::Ref<platform::SceneObject>(prompt);
-        world.scene().runPendingStarts();
+        testing_support::giveDirectorLabels(*director);
+        platform::SceneInternals::runPendingStarts(world.scene());
         // A state without a handler: the steps below run only the clock and the delayed calls.
         director->gameStatus = GameStatus::INTRO_MISSION1_Continue;
         world.engine->time().timeScale = 1.0f;

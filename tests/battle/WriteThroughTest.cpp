@@ -4,7 +4,9 @@
 #include "battle/BattleTypes.h"
 #include "battle/Scene1Manager.h"
 #include "game/GameTypes.h"
+#include "platform/internal/SceneInternals.h"
 #include "platform/store/SettingsStore.h"
+#include "support/DirectorLabels.h"
 #include "support/TestWorld.h"
 
 #include <csignal>
@@ -32,7 +34,8 @@ TEST(WriteThroughTest, AScoreChangeSurvivesAKillRightAfterIt) {
         auto& director = engine.scene()
                              .createObject(battle::Scene1Manager::kObjectName)
                              .addComponent<battle::Scene1Manager>();
-        engine.scene().runPendingStarts();
+        testing_support::giveDirectorLabels(director);
+        platform::SceneInternals::runPendingStarts(engine.scene());
         director.addPlayerScore(77);
         director.addPlayerMoney(40);
         raise(SIGKILL);

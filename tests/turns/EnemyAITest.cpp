@@ -8,8 +8,10 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/effects/TrailEffect.h"
+#include "platform/internal/SceneInternals.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/DirectorLabels.h"
 #include "support/SoundRegistry.h"
 #include "support/TestWorld.h"
 #include "turns/EnemyPlaneManager.h"
@@ -42,7 +44,8 @@ struct AIWorld {
         enemy = &plane("EnemyPlane1");
         enemy->addComponent<turns::EnemyPlaneManager>();
         s.createObject("Trail", &enemy->transform()).addComponent<platform::TrailEffect>();
-        s.runPendingStarts();
+        testing_support::giveDirectorLabels(*director);
+        platform::SceneInternals::runPendingStarts(s);
         director->PlayerCharecters = {Ref<SceneObject>(player)};
         director->EnemyCharecters = {Ref<SceneObject>(enemy)};
         director->inventoryCurrentMission = 5;
@@ -288,7 +291,7 @@ TEST(EnemyAISound, EngineSoundByKindOfPlaneAndThrottle) {
 
 TEST_F(EnemyAI, CloseEnemyActsFirstAndAFarOneIsDrawn) {
     SceneObject& second = w.plane("EnemyPlane2");
-    w.world.scene().runPendingStarts();
+    platform::SceneInternals::runPendingStarts(w.world.scene());
     w.director->EnemyCharecters.push_back(Ref<SceneObject>(&second));
     w.place(500);
     second.transform().setPosition(w.player->transform().position() + glm::vec3(0, 0, 99));
@@ -367,7 +370,7 @@ TEST(EnemyAIReplay, SameSeedMakesTheSameChoices) {
     auto play = [](std::uint64_t seed) {
         AIWorld w;
         SceneObject& second = w.plane("EnemyPlane2");
-        w.world.scene().runPendingStarts();
+        platform::SceneInternals::runPendingStarts(w.world.scene());
         second.transform().setPosition({40, 0, 0});
         w.director->EnemyCharecters.push_back(Ref<SceneObject>(&second));
         w.place(130, 60);

@@ -17,6 +17,7 @@
 #include "platform/input/Input.h"
 #include "platform/store/SettingsStore.h"
 #include "services/ShareSheet.h"
+#include "services/SystemdNotifications.h"
 
 #include <SDL.h>
 #include <chrono>
@@ -115,6 +116,17 @@ int DesktopHost::run(RunStats& stats) {
     struct ShareSheetOff {
         ~ShareSheetOff() { services::setShareSheet(nullptr); }
     } shareSheetOff;
+    // The reminder reaches the person through the desktop's scheduler (it needs no window, so it stays
+    // for the report at exit); test runs keep it in memory (SKYTURN_NOTIFICATIONS=recording) so they
+    // never touch the session of whoever runs them.
+    const char* notifications = std::getenv("SKYTURN_NOTIFICATIONS");
+    if (!notifications || std::string_view(notifications) != "recording") {
+        services::SystemdNotifications::Options reminder;
+        reminder.icon = (engine_.content().contentDir() / "ui" / "icon_0.png").string();
+        services::setLocalNotifications(
+            std::make_unique<services::SystemdNotifications>(std::move(reminder)));
+    }
+
     UiRenderer ui;
     const bool uiReady = ui.init(error);
     if (!uiReady)

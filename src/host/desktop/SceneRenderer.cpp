@@ -61,7 +61,7 @@ bool sphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& cent
 }
 
 bool usable(const SceneObject& o) {
-    return !Scene::isDormant(o) && !o.destroyRequested() && o.activeInHierarchy();
+    return Scene::isLive(o) && o.activeInHierarchy();
 }
 
 } // namespace

@@ -75,12 +75,12 @@ void CameraSystem::resolve(float dt) {
     std::erase_if(cameras_, [](const Ref<Camera>& c) { return !c; });
     std::erase_if(virtualCameras_, [](const Ref<VirtualCamera>& c) { return !c; });
 
-    // Every enabled shot keeps its pose current, so a switch lands on where it is now.
+    // Only the live shot is seen; the others keep what a switch to them needs (see keepPose).
+    const Ref<VirtualCamera> live = liveCamera();
     for (std::size_t i = 0; i < virtualCameras_.size(); ++i)
         if (VirtualCamera* c = virtualCameras_[i].get(); c && usable(*c))
-            c->updatePose(dt);
+            c->keepPose(dt, live == c);
 
-    const Ref<VirtualCamera> live = liveCamera();
     const Ref<Camera> main = mainCamera();
     if (!live || !main) {
         lastLive_ = live;

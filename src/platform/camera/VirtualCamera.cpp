@@ -57,25 +57,44 @@ bool VirtualCamera::isLive() const {
     return engine().cameras().liveCamera() == this;
 }
 
-void VirtualCamera::updatePose(float dt) {
-    // A camera placed by hand keeps its transform untouched (its change stamp stays put too).
-    if (!follow && !lookAt) {
-        poseValid_ = true;
-        return;
-    }
-    Transform& t = transform();
-    glm::vec3 position = t.position();
+bool VirtualCamera::Inputs::operator==(const Inputs& o) const {
+    return follow == o.follow && lookAt == o.lookAt && hadFollow == o.hadFollow && hadLookAt == o.hadLookAt &&
+           followOffset == o.followOffset && bindingMode == o.bindingMode && stamp == o.stamp;
+}
+
+VirtualCamera::Inputs VirtualCamera::inputs() const {
+    Inputs in{follow,
+              lookAt,
+              bool(follow),
+              bool(lookAt),
+              followOffset,
+              bindingMode,
+              transform().hierarchyVersion()};
+    if (SceneObject* f = follow.get())
+        in.stamp = std::max(in.stamp, f->transform().hierarchyVersion());
+    if (SceneObject* l = lookAt.get())
+        in.stamp = std::max(in.stamp, l->transform().hierarchyVersion());
+    return in;
+}
+
+void VirtualCamera::wantedPose(glm::vec3& position, glm::quat& rotation) const {
+    const Transform& t = transform();
+    position = t.position();
     if (SceneObject* target = follow.get()) {
         const Transform& ft = target->transform();
         position = ft.position() +
                    (bindingMode == CameraBinding::TargetLocal ? ft.rotation() * followOffset : followOffset);
     }
-    glm::quat rotation = t.rotation();
+    rotation = t.rotation();
     if (SceneObject* target = lookAt.get()) {
         const glm::vec3 dir = target->transform().position() - position;
         if (glm::dot(dir, dir) > 1e-12f)
             rotation = lookRotation(dir);
     }
+}
+
+void VirtualCamera::easeTo(glm::vec3 position, glm::quat rotation, float dt) {
+    Transform& t = transform();
     if (poseValid_ && damping > 0.0f) {
         // Frame-rate independent easing towards the wanted pose.
         const float k = 1.0f - std::exp(-std::max(dt, 0.0f) / damping);
@@ -84,6 +103,40 @@ void VirtualCamera::updatePose(float dt) {
     }
     poseValid_ = true;
     t.setPositionAndRotation(position, rotation);
+}
+
+void VirtualCamera::updatePose(float dt) {
+    if (easingOwed_ > 0.0f && poseValid_) {
+        // The frames in which nothing moved, as one step toward the pose they all eased to.
+        easeTo(wantedPosition_, wantedRotation_, easingOwed_);
+    }
+    easingOwed_ = 0.0f;
+    // A camera placed by hand keeps its transform untouched (its change stamp stays put too).
+    if (!follow && !lookAt) {
+        poseValid_ = true;
+        return;
+    }
+    wantedPose(wantedPosition_, wantedRotation_);
+    easeTo(wantedPosition_, wantedRotation_, dt);
+    posedWith_ = inputs();
+}
+
+void VirtualCamera::keepPose(float dt, bool live) {
+    if (live || (!follow && !lookAt)) {
+        updatePose(dt);
+        return;
+    }
+    if (damping <= 0.0f) {
+        // Its pose is its targets' of the moment; taken when it goes live.
+        poseValid_ = false;
+        easingOwed_ = 0.0f;
+        return;
+    }
+    if (poseValid_ && inputs() == posedWith_) {
+        easingOwed_ += std::max(dt, 0.0f);
+        return;
+    }
+    updatePose(dt);
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string_view>
 
 namespace platform {
@@ -38,6 +39,11 @@ public:
 
     // Moves this camera's transform to where its follow and lookAt targets put it this frame.
     void updatePose(float dt);
+    // The camera system's call once a frame. Only a live camera is seen, so only it is posed every
+    // frame; an undamped one needs no history and is posed when it goes live. A damped one carries
+    // its easing along: while nothing it depends on moves, the frames' easing steps toward the same
+    // pose add up to one step over their summed time, taken when something moves or it goes live.
+    void keepPose(float dt, bool live);
 
     void onEnable() override;
     void onDisable() override;
@@ -48,8 +54,27 @@ public:
 private:
     friend class CameraSystem; // hands out the activation stamps
 
+    // What the pose is made of: the targets, the offset and the transforms' change stamp.
+    struct Inputs {
+        Ref<SceneObject> follow, lookAt;
+        bool hadFollow = false, hadLookAt = false; // a target that died since reads empty in both
+        glm::vec3 followOffset{0.0f};
+        CameraBinding bindingMode = CameraBinding::World;
+        std::uint64_t stamp = 0; // newest change of this transform or a target's chain
+        bool operator==(const Inputs& o) const;
+    };
+    Inputs inputs() const;
+    // Where the targets put the camera now, before damping.
+    void wantedPose(glm::vec3& position, glm::quat& rotation) const;
+    // Eases the transform over dt seconds toward a pose (no easing before the first pose).
+    void easeTo(glm::vec3 position, glm::quat rotation, float dt);
+
     std::uint64_t activationOrder_ = 0; // from the camera system's counter
     bool poseValid_ = false;            // false until the first pose after enabling: damping starts there
+    Inputs posedWith_;                  // the inputs of the last pose
+    glm::vec3 wantedPosition_{0.0f};    // the pose the last pose eased toward
+    glm::quat wantedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    float easingOwed_ = 0.0f; // game seconds of easing toward the wanted pose not yet applied
 };
 
 } // namespace platform

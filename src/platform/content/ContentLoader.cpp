@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/Printable.h"
 #include "platform/content/ContentReader.h"
+#include "platform/content/DocumentCache.h"
 #include "platform/content/SceneFilePlan.h"
 #include "platform/content/TreeBuilder.h"
 
@@ -23,12 +24,13 @@ std::string LoadError::text() const {
 }
 
 ContentLoader::ContentLoader(Engine& engine, std::filesystem::path contentDir)
-    : engine_(engine), contentDir_(std::move(contentDir)) {}
+    : engine_(engine), contentDir_(std::move(contentDir)),
+      documents_(std::make_unique<DocumentCache>(contentDir_)) {}
 
 ContentLoader::~ContentLoader() = default;
 
 std::unique_ptr<ScenePlan> ContentLoader::planScene(std::string_view name, std::vector<LoadError>& errors) {
-    ContentReader reader(contentDir_);
+    ContentReader reader(contentDir_, documents_.get());
     auto tree = std::make_shared<ObjectTree>();
     if (!reader.readScene(name, *tree)) {
         errors.insert(errors.end(), reader.errors().begin(), reader.errors().end());
@@ -41,7 +43,7 @@ Ref<SceneObject> ContentLoader::prefab(std::string_view name, std::vector<LoadEr
     const std::string key(name);
     if (auto it = templates_.find(key); it != templates_.end() && it->second)
         return it->second;
-    ContentReader reader(contentDir_);
+    ContentReader reader(contentDir_, documents_.get());
     if (!reader.readPrefab(name)) {
         errors.insert(errors.end(), reader.errors().begin(), reader.errors().end());
         return {};

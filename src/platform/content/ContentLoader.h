@@ -15,6 +15,7 @@
 namespace platform {
 
 class Component;
+class DocumentCache;
 class Engine;
 class Scene;
 class SceneObject;
@@ -61,6 +62,7 @@ private:
     Engine& engine_;                   // owns this loader and the asset scene templates go into
     std::filesystem::path contentDir_; // content/ of the game
     std::unordered_map<std::string, Ref<SceneObject>> templates_; // prefab name -> template root in assets
+    std::unique_ptr<DocumentCache> documents_; // scene and prefab files parsed, kept across loads
 };
 
 } // namespace platform

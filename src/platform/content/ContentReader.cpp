@@ -2,6 +2,7 @@
 
 #include "platform/Transform.h"
 #include "platform/content/ContentChecks.h"
+#include "platform/content/DocumentCache.h"
 
 #include <algorithm>
 
@@ -173,8 +174,9 @@ private:
     ContentReader& reader_;
 };
 
-ContentReader::ContentReader(std::filesystem::path contentDir)
-    : contentDir_(std::move(contentDir)), library_(std::make_shared<ContentLibrary>()) {}
+ContentReader::ContentReader(std::filesystem::path contentDir, DocumentCache* documents)
+    : contentDir_(std::move(contentDir)), documents_(documents),
+      library_(std::make_shared<ContentLibrary>()) {}
 
 ContentReader::~ContentReader() = default;
 
@@ -216,7 +218,8 @@ void ContentReader::checkKeys(const JsonDocument& doc, const json& j,
 // ---- files -----------------------------------------------------------------------------------------
 
 std::shared_ptr<const JsonDocument> ContentReader::load(const std::string& file, bool& missing) {
-    std::shared_ptr<const JsonDocument> doc = readJsonFile(contentDir_, file, errors_, missing);
+    std::shared_ptr<const JsonDocument> doc = documents_ ? documents_->read(file, errors_, missing)
+                                                         : readJsonFile(contentDir_, file, errors_, missing);
     if (doc)
         library_->documents.push_back(doc);
     return doc;

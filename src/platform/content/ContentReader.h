@@ -29,9 +29,12 @@ struct ContentLibrary {
     std::unordered_map<std::string, std::shared_ptr<PrefabDef>> prefabs; // by name; null: no such file
 };
 
+class DocumentCache;
+
 class ContentReader {
 public:
-    explicit ContentReader(std::filesystem::path contentDir);
+    // documents: parsed files kept across reads (may be null: every file is parsed afresh).
+    explicit ContentReader(std::filesystem::path contentDir, DocumentCache* documents = nullptr);
     ~ContentReader();
 
     // content/scenes/<name>.json with its includes and the prefabs it uses; false on any problem.
@@ -82,6 +85,7 @@ private:
     void checkRequired(const ObjectTree& tree);
 
     std::filesystem::path contentDir_;         // content/ of the game
+    DocumentCache* documents_;                 // not owning: the loader's cache, or null
     std::vector<LoadError> errors_;            // every problem found, in the order found
     std::shared_ptr<ContentLibrary> library_;  // what has been read
     std::vector<PendingCheck> checks_;         // field values to check once every tree is complete

@@ -1,6 +1,7 @@
 #include "platform/content/SceneFilePlan.h"
 
 #include "platform/Scene.h"
+#include "platform/internal/SceneInternals.h"
 
 #include <cstdint>
 
@@ -35,7 +36,7 @@ void SceneFilePlan::wake(Scene& scene) {
             continue;
         if (SceneObject* o = objects[i].get()) {
             o->setDontDestroyOnLoad(nodes[i].keepOnLoad);
-            scene.wake(*o);
+            SceneInternals::wake(scene, *o);
         }
     }
 }

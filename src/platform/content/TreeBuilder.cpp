@@ -2,6 +2,7 @@
 
 #include "platform/Scene.h"
 #include "platform/content/ContentLoader.h"
+#include "platform/internal/SceneInternals.h"
 
 #include <algorithm>
 #include <spdlog/spdlog.h>
@@ -98,7 +99,7 @@ void TreeBuilder::createNode(Scene& scene, std::size_t node) {
         }
         parent = &p->transform();
     }
-    SceneObject& o = scene.createDormantObject(planned.name, parent);
+    SceneObject& o = SceneInternals::createDormantObject(scene, planned.name, parent);
     o.setTag(planned.tag);
     o.setLayer(planned.layer);
     o.transform().setLocalPosition(planned.position);

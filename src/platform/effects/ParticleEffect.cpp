@@ -40,7 +40,7 @@ void ParticleEffect::onDisable() {
 }
 
 void ParticleEffect::update() {
-    simulate(engine().time().deltaTime);
+    simulate(engine().time().deltaTime, engine().particlesDrawn());
 }
 
 void ParticleEffect::play() {
@@ -83,17 +83,22 @@ void ParticleEffect::emit(int count) {
     }
 }
 
-void ParticleEffect::simulate(float dt) {
+void ParticleEffect::simulate(float dt, bool moveParticles) {
     if (dt <= 0.0f)
         return; // a paused game holds its effects
     for (Particle& p : particles_)
         p.age += dt;
-    std::erase_if(particles_, [this](const Particle& p) { return p.age >= lifetime; });
-    const glm::vec3 pull(0.0f, -gravity, 0.0f);
-    for (Particle& p : particles_) {
-        p.velocity += pull * dt;
-        p.position += p.velocity * dt;
-        p.color = glm::mix(startColor, endColor, lifetime > 0.0f ? p.age / lifetime : 1.0f);
+    // Oldest first, all aged alike: the expired ones are at the front.
+    const auto firstAlive = std::find_if(particles_.begin(), particles_.end(),
+                                         [this](const Particle& p) { return p.age < lifetime; });
+    particles_.erase(particles_.begin(), firstAlive);
+    if (moveParticles) {
+        const glm::vec3 pull(0.0f, -gravity, 0.0f);
+        for (Particle& p : particles_) {
+            p.velocity += pull * dt;
+            p.position += p.velocity * dt;
+            p.color = glm::mix(startColor, endColor, lifetime > 0.0f ? p.age / lifetime : 1.0f);
+        }
     }
     if (!emitting_)
         return;

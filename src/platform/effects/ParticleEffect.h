@@ -52,7 +52,9 @@ public:
     bool isEmitting() const { return emitting_; }
 
     // Steps the simulation by dt seconds; the engine does it every frame with the game's delta time.
-    void simulate(float dt);
+    // Without moveParticles (nothing draws them) particles only age: emission, count and the
+    // effect's own generator go exactly as with it.
+    void simulate(float dt, bool moveParticles = true);
     // The live particles, oldest first, for the renderer.
     const std::vector<Particle>& particles() const { return particles_; }
 

@@ -60,6 +60,7 @@ public:
 private:
     friend class Rigidbody;
     friend class Collider;
+    friend class BulletFloor;
     struct Impl;
 
     void attach(Rigidbody& body);

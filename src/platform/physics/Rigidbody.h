@@ -2,7 +2,9 @@
 // A body moved by the physics world. Its shape is the colliders on its object and on children that
 // have no body of their own. Each step: gravity, our drag (v *= 1 / (1 + drag * dt), the same for
 // every body), forces, contacts; then the pose is written to the transform. Moving the transform
-// from game code teleports the body. Bodies never fall asleep, so no impulse or trigger is missed.
+// from game code teleports the body. A body whose velocity and spin stay exactly zero for two seconds
+// falls asleep and costs nothing until a push, a velocity, a move, a change of its colliders,
+// settings or layer, or a body it touches wakes it; it then moves as if it had never slept.
 
 #include "platform/Component.h"
 #include "platform/Reflection.h"

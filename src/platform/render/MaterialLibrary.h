@@ -22,6 +22,10 @@ public:
 
     // The material; nullptr, with one line per problem added to errors, when it is missing or wrong.
     std::shared_ptr<const Material> load(std::string_view name, std::vector<std::string>& errors);
+    // Whether the material is there and right (a material is small: checking is loading it).
+    bool check(std::string_view name, std::vector<std::string>& errors) {
+        return load(name, errors) != nullptr;
+    }
     // The same for the renderer: problems go to the log once per material ("CONTENT: ...").
     std::shared_ptr<const Material> get(std::string_view name);
 

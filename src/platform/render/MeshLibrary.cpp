@@ -41,8 +41,8 @@ const std::vector<ShapeInfo>& shapes() {
 constexpr std::string_view kCommonKeys[] = {"shape", "position", "rotation", "color", "emissive"};
 constexpr std::string_view kShapeKeys[] = {"size", "radius", "height", "segments"};
 
-// Reads one part and appends its triangles; false when anything is wrong.
-bool readPart(const json& j, std::size_t index, Problems& problems, std::vector<MeshVertex>& out) {
+// Reads one part and appends its triangles (when out is given); false when anything is wrong.
+bool readPart(const json& j, std::size_t index, Problems& problems, std::vector<MeshVertex>* out) {
     const std::size_t before = problems.count();
     ObjectReader r(j, fmt::format("parts[{}]", index), problems);
     if (!j.is_object()) {
@@ -96,26 +96,28 @@ bool readPart(const json& j, std::size_t index, Problems& problems, std::vector<
         r.fail("segments", fmt::format("must be {} to {}", kMinSegments, kMaxSegments));
     if (!info || problems.count() != before)
         return false;
+    if (!out)
+        return true;
 
-    const std::size_t first = out.size();
+    const std::size_t first = out->size();
     switch (info->shape) {
     case Shape::Box:
-        meshshapes::box(out, size);
+        meshshapes::box(*out, size);
         break;
     case Shape::Cylinder:
-        meshshapes::cylinder(out, radius, height, segments);
+        meshshapes::cylinder(*out, radius, height, segments);
         break;
     case Shape::Cone:
-        meshshapes::cone(out, radius, height, segments);
+        meshshapes::cone(*out, radius, height, segments);
         break;
     case Shape::Sphere:
-        meshshapes::sphere(out, radius, segments);
+        meshshapes::sphere(*out, radius, segments);
         break;
     case Shape::Wedge:
-        meshshapes::wedge(out, size);
+        meshshapes::wedge(*out, size);
         break;
     }
-    meshshapes::place(out, first, position, quatFromEuler(rotation), color, emissive);
+    meshshapes::place(*out, first, position, quatFromEuler(rotation), color, emissive);
     return true;
 }
 
@@ -127,6 +129,11 @@ MeshLibrary& MeshLibrary::of(const std::filesystem::path& contentDir) {
 
 std::shared_ptr<const Mesh> MeshLibrary::parse(const json& doc, std::string name,
                                                std::vector<std::string>& errors) {
+    return read(doc, std::move(name), errors, true);
+}
+
+std::shared_ptr<const Mesh> MeshLibrary::read(const json& doc, std::string name,
+                                              std::vector<std::string>& errors, bool triangles) {
     Problems problems(fmt::format("meshes/{}.json", name), errors);
     if (!doc.is_object()) {
         problems.fail("", "", "expected a JSON object");
@@ -145,9 +152,11 @@ std::shared_ptr<const Mesh> MeshLibrary::parse(const json& doc, std::string name
         top.fail("parts", "expected a non-empty array of parts");
     else
         for (std::size_t i = 0; i < doc["parts"].size(); ++i)
-            readPart(doc["parts"][i], i, problems, mesh->vertices);
+            readPart(doc["parts"][i], i, problems, triangles ? &mesh->vertices : nullptr);
     if (problems.count() != 0)
         return nullptr;
+    if (!triangles)
+        return mesh;
     mesh->boundsMin = mesh->boundsMax = mesh->vertices.front().position;
     for (const MeshVertex& v : mesh->vertices) {
         mesh->boundsMin = glm::min(mesh->boundsMin, v.position);
@@ -164,6 +173,17 @@ std::shared_ptr<const Mesh> MeshLibrary::load(std::string_view name, std::vector
 std::shared_ptr<const Mesh> MeshLibrary::get(std::string_view name) {
     return rendercontent::valueLoggingOnce(
         rendercontent::lookup(cache_, contentDir_, "meshes", name, &MeshLibrary::parse));
+}
+
+bool MeshLibrary::check(std::string_view name, std::vector<std::string>& errors) {
+    // A mesh built already has been checked; otherwise its form is checked without building it.
+    if (auto it = cache_.find(name); it != cache_.end())
+        return rendercontent::valueOf(it->second, errors) != nullptr;
+    const auto form = [](const json& doc, std::string meshName, std::vector<std::string>& problems) {
+        return read(doc, std::move(meshName), problems, false);
+    };
+    return rendercontent::valueOf(rendercontent::lookup(checked_, contentDir_, "meshes", name, form),
+                                  errors) != nullptr;
 }
 
 } // namespace platform

@@ -24,7 +24,7 @@ template <class Library> ContentCheck nameCheck(const char* what, bool emptyAllo
             return emptyAllowed;
         }
         std::vector<std::string> problems;
-        if (Library::of(at.contentDir).load(name, problems))
+        if (Library::of(at.contentDir).check(name, problems))
             return true;
         error = fmt::format("unknown {} '{}'", what, name);
         for (const std::string& p : problems)

@@ -21,7 +21,7 @@ bool takesPointer(const SceneObject& o) {
 }
 
 bool walkable(const SceneObject& o) {
-    return o.activeSelf() && !o.destroyRequested() && !Scene::isDormant(o);
+    return o.activeSelf() && Scene::isLive(o);
 }
 
 // Children first, last sibling first: the reverse of the draw order, so the first hit is on top.

@@ -173,6 +173,131 @@ TEST_F(VirtualCameraTest, DampingEasesTheSameWayAtAnyFrameRate) {
     expectNear(reached[0], reached[1], 1e-3f);
 }
 
+// Poses a camera of its own every frame, as if it were live all along: what a shot would show.
+struct ReferencePoser : platform::Component {
+    static constexpr const char* typeName = "TestReferencePoser";
+    static void reflect(platform::TypeBuilder<ReferencePoser>&) {}
+    platform::Ref<VirtualCamera> shot;
+    void lateUpdate() override { shot->updatePose(engine().time().deltaTime); }
+};
+
+// A shot that waits behind a higher one is not posed each frame; when it goes live it shows, from
+// the first frame on, what it would show had it been posed every frame.
+TEST_F(VirtualCameraTest, AShotThatGoesLiveShowsWhatItWouldHaveShownHadItBeenPosedAllAlong) {
+    platform::Registry::instance().add<ReferencePoser>();
+    struct Shots {
+        platform::Scene& scene;
+        platform::SceneObject& target;
+        platform::SceneObject& other;
+        VirtualCamera& hidden;    // waits behind the overview, then goes live
+        VirtualCamera& reference; // the same shot posed every frame, never live
+        int frame;                // frames since the hidden shot was enabled
+    };
+    using Change = void (*)(Shots&);
+    struct Case {
+        const char* name;
+        float damping;
+        bool follow, lookAt;
+        Change whileHidden; // run before each hidden frame
+    };
+    const Case cases[] = {
+        {"damped, target still", 0.5f, true, true, [](Shots&) {}},
+        {"damped, target flies on", 0.5f, true, true,
+         [](Shots& s) {
+             s.target.transform().translate({0.2f, 0, 0.1f}, true);
+         }},
+        {"damped, target moves once", 0.8f, true, false,
+         [](Shots& s) {
+             if (s.frame == 20)
+                 s.target.transform().setPosition({30, 5, -10});
+         }},
+        {"damped, target changed", 0.5f, true, true,
+         [](Shots& s) {
+             if (s.frame == 25)
+                 s.hidden.follow = s.hidden.lookAt = s.reference.follow = s.reference.lookAt = s.other;
+         }},
+        {"damped, offset changed", 0.5f, true, false,
+         [](Shots& s) {
+             if (s.frame == 25)
+                 s.hidden.followOffset = s.reference.followOffset = {5, 1, 0};
+         }},
+        {"damped, target destroyed", 0.5f, false, true,
+         [](Shots& s) {
+             if (s.frame == 10)
+                 s.target.transform().setPosition({0, 20, 40});
+             if (s.frame == 30)
+                 s.scene.destroy(s.target);
+         }},
+        {"damped look-at, the shot itself moved", 0.5f, false, true,
+         [](Shots& s) {
+             if (s.frame == 15) {
+                 s.hidden.transform().setPosition({-8, 3, 0});
+                 s.reference.transform().setPosition({-8, 3, 0});
+             }
+             s.target.transform().translate({0, 0, 0.3f}, true);
+         }},
+        {"undamped, target flies on", 0.0f, true, true,
+         [](Shots& s) {
+             s.target.transform().translate({0.2f, 0, 0.1f}, true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::SceneObject& target = makeTarget({2, 0, 3});
+        platform::SceneObject& other = makeTarget({-20, 10, 5});
+        VirtualCamera& overview = makeShot("Overview", 20, {0, 50, 0});
+        VirtualCamera& hidden = makeShot("Hidden", 10, {1, 4, -6});
+        VirtualCamera& reference = makeShot("Reference", 0, {1, 4, -6});
+        reference.setEnabled(false); // not a shot the camera system knows; posed by the poser below
+        reference.object().addComponent<ReferencePoser>().shot = reference;
+        for (VirtualCamera* v : {&hidden, &reference}) {
+            v->damping = c.damping;
+            v->followOffset = {0, 3, -8};
+            v->follow = platform::Ref<platform::SceneObject>(c.follow ? &target : nullptr);
+            v->lookAt = platform::Ref<platform::SceneObject>(c.lookAt ? &target : nullptr);
+        }
+        const platform::Ref<platform::SceneObject> everything[] = {&target, &other, &overview.object(),
+                                                                   &hidden.object(), &reference.object()};
+        Shots s{world.scene(), target, other, hidden, reference, 0};
+        for (; s.frame < 40; ++s.frame) {
+            c.whileHidden(s);
+            // Time stops for a while: no easing in those frames.
+            world.engine->time().timeScale = s.frame >= 32 && s.frame < 36 ? 0.0f : 1.0f;
+            frame();
+            ASSERT_EQ(live(), "Overview");
+        }
+        overview.setEnabled(false);
+        for (int i = 0; i < 10; ++i) {
+            frame();
+            ASSERT_EQ(live(), "Hidden");
+            expectNear(main->transform().position(), reference.transform().position(), 1e-3f);
+            expectNear(main->transform().forward(), reference.transform().forward(), 1e-4f);
+        }
+        for (const platform::Ref<platform::SceneObject>& o : everything)
+            if (o)
+                world.scene().destroy(*o);
+        frame();
+    }
+}
+
+// Only the live shot's pose is worked out every frame: an undamped shot behind it stays put.
+TEST_F(VirtualCameraTest, AShotThatIsNotLiveIsNotPosed) {
+    platform::SceneObject& target = makeTarget({0, 0, 0});
+    makeShot("Overview", 20, {0, 50, 0});
+    VirtualCamera& waiting = makeShot("Chase", 10, {1, 2, 3});
+    waiting.follow = target;
+    waiting.lookAt = target;
+    waiting.followOffset = {0, 3, -8};
+    for (int i = 0; i < 10; ++i) {
+        target.transform().translate({1, 0, 0}, true);
+        frame();
+    }
+    expectNear(waiting.transform().position(), {1, 2, 3});
+    waiting.priority = 30;
+    frame();
+    expectNear(main->transform().position(), {10, 3, -8});
+}
+
 TEST_F(VirtualCameraTest, BlendMovesFromTheOldShotToTheNewOneOverBlendTime) {
     world.engine->cameras().blendTime = 1.0f;
     VirtualCamera& a = makeShot("A", 10, {0, 0, 0});

@@ -3,6 +3,7 @@
 
 #include "platform/content/ContentLoader.h"
 #include "platform/content/SceneFilePlan.h"
+#include "platform/internal/SceneInternals.h"
 #include "support/TestWorld.h"
 
 #include <algorithm>
@@ -209,7 +210,7 @@ TEST_F(ContentLoaderTest, GoodSceneBuildsHierarchyFieldsAndReferences) {
     // A prefab as a value is its dormant template in the asset scene.
     ASSERT_TRUE(p->bombTemplate);
     EXPECT_EQ(&p->bombTemplate->scene(), &w.engine->assets());
-    EXPECT_TRUE(Scene::isDormant(*p->bombTemplate));
+    EXPECT_TRUE(platform::SceneInternals::isDormant(*p->bombTemplate));
     EXPECT_EQ(p->bombTemplate->getComponent<Probe>()->target.get(), &child(*p->bombTemplate, "Fuse"));
 }
 
@@ -273,7 +274,7 @@ TEST_F(ContentLoaderTest, PrefabTemplateIsBuiltOnceAndNeverWakes) {
     Ref<SceneObject> b = w.engine->content().prefab("Bomb", errors);
     ASSERT_TRUE(a) << joined(errors);
     EXPECT_EQ(a, b);
-    EXPECT_TRUE(Scene::isDormant(*a));
+    EXPECT_TRUE(platform::SceneInternals::isDormant(*a));
     EXPECT_TRUE(awakeJournal.empty());
     const std::size_t assetCount = w.engine->assets().objectCount();
     w.engine->content().prefab("Bomb", errors);
@@ -622,6 +623,46 @@ TEST_F(ContentLoaderTest, DiscardedPlanLeavesNothingBehind) {
     w.run(1.0 / 60);
     EXPECT_EQ(w.scene().objectCount(), before);
     EXPECT_TRUE(awakeJournal.empty());
+}
+
+// Parsed files are kept between loads, but a reload after an edit of the scene or of a file it
+// includes builds what the files say now; a file broken by an edit fails the load and keeps the scene.
+TEST_F(ContentLoaderTest, AReloadSeesEditsOfTheSceneAndItsIncludes) {
+    TempDir dir;
+    const auto probe = [](const char* speed) {
+        return std::string(
+                   R"({"objects": [{"name": "Probe", "components": [{"type": "ContentProbe", "speed": )") +
+               speed + "}]}]}";
+    };
+    writeFiles(dir.path(), {{"scenes/S.json",
+                             R"({"scene": "S", "include": ["S/part.json"], "objects": [{"name": "A"}]})"},
+                            {"scenes/S/part.json", probe("1")}});
+    TestWorld world(dir.path());
+    const auto load = [&](std::vector<std::string>& errors) {
+        return world.engine->loadSceneNow("S", errors);
+    };
+    const auto speed = [&] { return world.scene().find("Probe")->getComponent<Probe>()->speed; };
+    std::vector<std::string> errors;
+    ASSERT_TRUE(load(errors)) << joined(errors);
+    EXPECT_FLOAT_EQ(speed(), 1);
+    ASSERT_TRUE(load(errors)) << joined(errors);
+    EXPECT_FLOAT_EQ(speed(), 1);
+
+    writeFiles(dir.path(), {{"scenes/S/part.json", probe("12.5")}});
+    ASSERT_TRUE(load(errors)) << joined(errors);
+    EXPECT_FLOAT_EQ(speed(), 12.5f);
+
+    writeFiles(dir.path(), {{"scenes/S.json",
+                             R"({"scene": "S", "include": ["S/part.json"], "objects": [{"name": "B"}]})"}});
+    ASSERT_TRUE(load(errors)) << joined(errors);
+    EXPECT_TRUE(world.scene().find("B"));
+    EXPECT_FALSE(world.scene().find("A"));
+
+    writeFiles(dir.path(), {{"scenes/S/part.json", probe("oops")}});
+    EXPECT_FALSE(load(errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("scenes/S/part.json"), std::string::npos) << errors[0];
+    EXPECT_FLOAT_EQ(speed(), 12.5f) << "the scene stays as it was";
 }
 
 TEST(RealContentTest, EverySceneOfTheBuildListLoads) {

@@ -1,6 +1,7 @@
 // Copies of object trees: fields copied through reflection, references inside the copy re-pointed
 // to the copy, references outside kept.
 
+#include "platform/internal/SceneInternals.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,7 @@ TEST(InstantiateTest, CopyOfADormantTemplateIsLive) {
     TestWorld w;
     Registry::instance().add<Wing>();
     // Templates (prefabs) sit in the asset scene and never run.
-    SceneObject& tmpl = w.engine->assets().createDormantObject("Bomb");
+    SceneObject& tmpl = platform::SceneInternals::createDormantObject(w.engine->assets(), "Bomb");
     Wing& t = tmpl.addComponent<Wing>();
     t.span = 3;
     EXPECT_EQ(t.awakeSawSpan, -1);

@@ -260,6 +260,12 @@ TEST(DeviceTest, LanguageFromEnvironmentAndDates) {
     EXPECT_EQ(LocalDateTime::parse("2027-01-01")->daysSinceEpoch() -
                   LocalDateTime::parse("2026-12-31")->daysSinceEpoch(),
               1);
+    // Days back to dates: every day of four centuries round-trips, and a leap day lands on itself.
+    for (long day = -146097; day < 3 * 146097; day += 1)
+        ASSERT_EQ(LocalDateTime::fromDaysSinceEpoch(day).daysSinceEpoch(), day) << day;
+    EXPECT_EQ(
+        LocalDateTime::fromDaysSinceEpoch(LocalDateTime::parse("2028-02-29")->daysSinceEpoch()).isoDate(),
+        "2028-02-29");
 
     Device d;
     d.setToday(*LocalDateTime::parse("2030-06-15"));

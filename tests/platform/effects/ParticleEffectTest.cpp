@@ -137,4 +137,49 @@ TEST(ParticleEffectTest, ParticlesStayInTheWorldWhenTheEmitterMoves) {
     EXPECT_TRUE(fx.particles().empty());
 }
 
+// Headless nothing draws particles and they are not moved; what the game reads of an effect (playing,
+// emitting, how many particles and how old) goes exactly as when they are drawn.
+TEST(ParticleEffectTest, UndrawnParticlesAgeEmitAndDieExactlyAsDrawnOnes) {
+    struct Case {
+        const char* name;
+        bool loop;
+        float duration, rate, lifetime;
+        int burst, cap;
+    };
+    const Case cases[] = {
+        {"looping smoke", true, 1.0f, 45.0f, 1.5f, 3, 1000},
+        {"one-round explosion", false, 0.4f, 0.0f, 0.7f, 40, 1000},
+        {"capped flames", true, 0.5f, 200.0f, 2.0f, 10, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        ParticleEffect* fx[2];
+        for (ParticleEffect*& f : fx) {
+            f = &smoke(w, c.name, 3);
+            f->loop = c.loop;
+            f->duration = c.duration;
+            f->rate = c.rate;
+            f->lifetime = c.lifetime;
+            f->burstCount = c.burst;
+            f->maxParticles = c.cap;
+            f->stop();
+            f->play();
+        }
+        for (int frame = 0; frame < 300; ++frame) {
+            if (frame == 200)
+                for (ParticleEffect* f : fx)
+                    f->stop();
+            fx[0]->simulate(1.0f / 60, true);
+            fx[1]->simulate(1.0f / 60, false);
+            ASSERT_EQ(fx[0]->isEmitting(), fx[1]->isEmitting()) << "frame " << frame;
+            ASSERT_EQ(fx[0]->isPlaying(), fx[1]->isPlaying()) << "frame " << frame;
+            ASSERT_EQ(fx[0]->particles().size(), fx[1]->particles().size()) << "frame " << frame;
+            for (std::size_t i = 0; i < fx[0]->particles().size(); ++i)
+                ASSERT_EQ(fx[0]->particles()[i].age, fx[1]->particles()[i].age);
+        }
+        EXPECT_FALSE(fx[1]->isPlaying()) << "stopped 100 frames ago, every particle has died";
+    }
+}
+
 } // namespace

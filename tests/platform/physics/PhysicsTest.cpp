@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Scene.h"
+#include "platform/internal/SceneInternals.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -315,7 +316,7 @@ TEST_F(PhysicsTest, TriggerAddedAtRunTimeReportsEachEntryOnce) {
     ASSERT_TRUE(hitAlong(glm::vec3(0, 0, -5), glm::vec3(0, 0, 1), hit, 100, ~0, true));
     EXPECT_EQ(hit.object->name(), "Ball");
     steps(2);
-    scene().processDestroyQueue(engine.time().time);
+    platform::SceneInternals::processDestroyQueue(scene(), engine.time().time);
     EXPECT_EQ(zoneLog.triggers.size(), 2u);
     addTrigger();
     steps(5);
@@ -403,13 +404,13 @@ TEST_F(PhysicsTest, DestroyingTheOtherInsideTheCallbackStillLetsItHearTheContact
         ASSERT_TRUE(heard);
         EXPECT_EQ(logA.collisions, std::vector<std::string>{"B"});
         EXPECT_EQ(logB.collisions, std::vector<std::string>{"A"});
-        scene().processDestroyQueue(engine.time().time);
+        platform::SceneInternals::processDestroyQueue(scene(), engine.time().time);
         EXPECT_FALSE(firstWrecks ? refB : refA) << "and it is gone at the end of the frame";
         if (refA)
             scene().destroy(*refA);
         if (refB)
             scene().destroy(*refB);
-        scene().processDestroyQueue(engine.time().time);
+        platform::SceneInternals::processDestroyQueue(scene(), engine.time().time);
     }
 }
 

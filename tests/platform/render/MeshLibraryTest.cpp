@@ -215,4 +215,31 @@ TEST(MeshLibrary, ReadsFilesOnceAndNamesMissingOnes) {
                                         "meshes/../Crate.json: not a plain name (no folders, no \"..\")"}));
 }
 
+// A scene's load only checks the meshes it names (headless nothing draws them): the check finds the
+// same problems as a load and passes the same files, and the mesh is still built whole when drawn.
+TEST(MeshLibrary, ACheckFindsWhatALoadFindsWithoutBuildingTheTriangles) {
+    const auto libraryWith = [](const testing_support::TempDir& dir, const char* text) -> MeshLibrary& {
+        std::filesystem::create_directories(dir.path() / "meshes");
+        std::ofstream(dir.path() / "meshes/Bad.json") << text;
+        return MeshLibrary::of(dir.path());
+    };
+    for (const BadMesh& c : kBadMeshes) {
+        testing_support::TempDir checked, loaded;
+        std::vector<std::string> checkErrors, loadErrors;
+        EXPECT_FALSE(libraryWith(checked, c.text).check("Bad", checkErrors)) << c.what;
+        EXPECT_EQ(libraryWith(loaded, c.text).load("Bad", loadErrors), nullptr) << c.what;
+        EXPECT_EQ(checkErrors, loadErrors) << c.what;
+    }
+    testing_support::TempDir dir;
+    MeshLibrary& library = libraryWith(dir, R"({"parts": [{"shape": "sphere", "radius": 2}]})");
+    std::vector<std::string> errors;
+    EXPECT_TRUE(library.check("Bad", errors));
+    EXPECT_FALSE(library.check("Nope", errors));
+    EXPECT_EQ(errors, std::vector<std::string>{"meshes/Nope.json: no such file"});
+    auto mesh = library.load("Bad", errors);
+    ASSERT_TRUE(mesh);
+    EXPECT_FALSE(mesh->vertices.empty());
+    EXPECT_FLOAT_EQ(mesh->boundsMax.y, 2.0f);
+}
+
 } // namespace

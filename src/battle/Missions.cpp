@@ -1,0 +1,218 @@
+// The missions' common steps and the completion table with its rewards.
+
+#include "battle/Missions.h"
+
+#include "frontend/AudioManager.h"
+#include "game/SceneSteps.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/store/SettingsStore.h"
+#include "progression/StoredState.h"
+
+#include <algorithm>
+#include <glm/gtc/quaternion.hpp>
+#include <set>
+#include <spdlog/spdlog.h>
+#include <string>
+#include <string_view>
+
+namespace battle {
+
+using platform::Ref;
+using platform::SceneObject;
+
+namespace {
+using S = GameStatus;
+constexpr float kDroneHeight = 62.0f;      // m: drones hover above the flight height
+constexpr int kCompletionScore = 350;      // score for every completed mission
+constexpr int kCompletionMoney = 200;      // money for every completed mission
+constexpr int kBonusScore = 500;           // extra score when the bonus condition holds
+constexpr int kMission1BonusMoves = 3;     // at most this many finished moves
+constexpr float kMission2BonusTime = 180;  // s: under this clock the search earns the bonus
+constexpr int kMission4BonusBullets = 200; // at most this many turret bullets over the three waves
+} // namespace
+
+// Stops the director's music player, gives it music[k] and plays it.
+void playMusic(Scene1Manager& m, std::size_t k) {
+    auto* player = m.object().getComponent<platform::AudioSource>();
+    if (!player) {
+        spdlog::warn("DIRECTOR: the director has no music player");
+        return;
+    }
+    player->stop();
+    if (k < m.music.size())
+        player->clip = m.music[k];
+    else
+        spdlog::warn("DIRECTOR: there is no music[{}]", k);
+    player->play();
+}
+
+void addPlayerPlane2(Scene1Manager& m) {
+    if (m.playerPlane2 && std::find(m.PlayerCharecters.begin(), m.PlayerCharecters.end(), m.playerPlane2) ==
+                              m.PlayerCharecters.end())
+        m.PlayerCharecters.push_back(m.playerPlane2);
+}
+
+// An earlier mission already broke the barrier: the intro shows it broken.
+void breakBarrier(Scene1Manager& m, const Ref<SceneObject>& barrier, const Ref<SceneObject>& culprit) {
+    m.crashShlakbaum(barrier, culprit);
+}
+
+// The animator of that object plays the state from its first frame.
+void playFromStart(const Ref<SceneObject>& o, std::string_view state) {
+    auto* animator = o ? o->getComponent<platform::Animator>() : nullptr;
+    if (!animator) {
+        spdlog::warn("DIRECTOR: no animator to play '{}'", state);
+        return;
+    }
+    animator->play(state, 0, 0.0f);
+}
+
+// Back to the first frame, as if the clip had never played.
+void rewind(const Ref<SceneObject>& o) {
+    if (auto* animator = o ? o->getComponent<platform::Animator>() : nullptr) {
+        animator->rebind();
+        animator->update(0.0f);
+    }
+}
+
+// Copies of the drone templates at those points, upright.
+void spawnDrones(Scene1Manager& m, std::initializer_list<DroneAt> drones) {
+    for (const DroneAt& d : drones) {
+        const Ref<SceneObject>& drone = m.*d.drone;
+        if (!drone) {
+            spdlog::warn("CONTENT: a drone template is missing");
+            continue;
+        }
+        SceneObject& copy = m.object().scene().instantiate(*drone, glm::vec3(d.x, kDroneHeight, d.z),
+                                                           glm::identity<glm::quat>());
+        copy.setActive(true);
+    }
+}
+
+// The intro camera shows the objective: the rank, then the mission's text in the game's language.
+void objectivePanel(Scene1Manager& m, const Ref<SceneObject>& panel, const Ref<platform::Text>& label,
+                    std::string_view russian, std::string_view english) {
+    game::makeLive(m.vCam_Intro_Mission);
+    game::setText(label, m.inventoryPlayerRank + std::string(russian));
+    if (m.gameLanguage == GameLanguage::ENG)
+        game::setText(label, m.inventoryPlayerRank + std::string(english));
+    game::setActive(panel, true);
+}
+
+void hideControls(Scene1Manager& m) {
+    game::setActive(m.panelControl, false);
+    game::setActive(m.buttonBombThrower, false);
+    game::setActive(m.buttonBulletsShoot, false);
+    game::setActive(m.buttonLightningShoot, false);
+}
+
+void destroyAllTagged(Scene1Manager& m, std::string_view tag) {
+    for (const Ref<SceneObject>& o : m.object().scene().findAllWithTag(tag))
+        if (o)
+            m.object().scene().destroy(*o);
+}
+
+// A call that belongs to a part of the airport defence that may not be in the game yet: scheduled
+// when the director has it, otherwise named once in the log.
+void later(Scene1Manager& m, std::string_view operation, float delaySeconds) {
+    if (m.typeInfo() && m.typeInfo()->operation(operation)) {
+        m.invoke(operation, delaySeconds);
+        return;
+    }
+    static std::set<std::string, std::less<>> reported;
+    if (reported.emplace(operation).second)
+        spdlog::warn("DIRECTOR: the director has no '{}'; mission 4 goes on without it", operation);
+}
+
+// ---- completions -----------------------------------------------------------------------------------
+
+bool onePlaneOnly(const Scene1Manager& m) {
+    return !m.M3bothPlanesWasChoosed;
+}
+
+namespace {
+const Completion kCompletions[] = {
+    {1, &Scene1Manager::panelMission1Completed, &Scene1Manager::ImageM1Reward, &Scene1Manager::TextM1Reward,
+     &Scene1Manager::ImageM1ScoreReward, &Scene1Manager::TextM1ScoreReward,
+     // The winning bomb may fall during the fourth turn, before that move has ended.
+     [](const Scene1Manager& m) { return m.mission1PlayerHODCount <= kMission1BonusMoves; }, false,
+     S::MISSION1_COMPLETED_Continue},
+    {2, &Scene1Manager::panelMission2Completed, &Scene1Manager::ImageM2Reward, &Scene1Manager::TextM2Reward,
+     &Scene1Manager::ImageM2ScoreReward, &Scene1Manager::TextM2ScoreReward,
+     [](const Scene1Manager& m) { return m.missionTimer < kMission2BonusTime; }, false,
+     S::MISSION2_COMPLETED_Continue},
+    {3, &Scene1Manager::panelMission3Completed, &Scene1Manager::ImageM3Reward, &Scene1Manager::TextM3Reward,
+     &Scene1Manager::ImageM3ScoreReward, &Scene1Manager::TextM3ScoreReward, onePlaneOnly, false,
+     S::MISSION3_COMPLETED_Continue},
+    {4, &Scene1Manager::panelMission4Completed, &Scene1Manager::ImageM4Reward, &Scene1Manager::TextM4Reward,
+     &Scene1Manager::ImageM4ScoreReward, &Scene1Manager::TextM4ScoreReward,
+     [](const Scene1Manager&) {
+         return frontend::AudioManager::M4BulletsUsedForBonus <= kMission4BonusBullets;
+     },
+     true, S::MISSION4_COMPLETED_Continue},
+    {5, &Scene1Manager::panelMission5Completed, &Scene1Manager::ImageM5Reward, &Scene1Manager::TextM5Reward,
+     &Scene1Manager::ImageM5ScoreReward, &Scene1Manager::TextM5ScoreReward, onePlaneOnly, false,
+     S::MISSION5_COMPLETED_Continue},
+};
+} // namespace
+
+// Music 2, the bonus marks, the panel; the bonus is decided here, once.
+void completionBegin(Scene1Manager& m, const Completion& c) {
+    playMusic(m, kMusicCompleted);
+    m.missionBonusEarned = c.bonus(m);
+    game::setActive(m.*c.money, m.missionBonusEarned);
+    game::setActive(m.*c.moneyText, m.missionBonusEarned);
+    game::setActive(m.*c.score, m.missionBonusEarned);
+    game::setActive(m.*c.scoreText, m.missionBonusEarned);
+    game::setActive(m.*c.panel, true);
+    m.gameStatus = c.continueState;
+}
+
+// The reward, the bonus flag, the next mission stored, then the reload through an advert.
+void completionEnd(Scene1Manager& m, const Completion& c) {
+    if (m.missionRewardPaid) {
+        m.gameStatus = S::MISSION_RELOADING;
+        return;
+    }
+    m.missionRewardPaid = true;
+    const int n = c.mission;
+    m.addPlayerScore(kCompletionScore);
+    m.addPlayerMoney(kCompletionMoney);
+    if (m.missionBonusEarned)
+        m.addPlayerScore(kBonusScore);
+    // The stored progress (bonus flag, next mission, unlocked missions) has one writer; the
+    // director's mirror follows it.
+    if (platform::SettingsStore* store = m.engine().store()) {
+        progression::completeMission(*store, n, m.missionBonusEarned);
+        m.inventoryCurrentMission = store->getInt(progression::kCurrentMission);
+        m.inventoryUnlockedMissions = store->getInt(progression::kUnlockedMissions);
+    } else {
+        spdlog::error("DIRECTOR: mission {} completed with no settings store; the progress is not kept", n);
+        m.inventoryCurrentMission = n + 1;
+        m.inventoryUnlockedMissions = std::max(m.inventoryUnlockedMissions, n + 1);
+    }
+    if (!c.keepsPanel)
+        game::setActive(m.*c.panel, false);
+    m.gameStatus = S::MISSION_RELOADING;
+    m.ShowRewardedAd();
+}
+
+const Completion& completionOf(int mission) {
+    return kCompletions[static_cast<std::size_t>(mission - 1)];
+}
+
+// The orbit's focus: what the last hit showed, else the mission's own object.
+Ref<SceneObject> focusOr(const Scene1Manager& m, const Ref<SceneObject>& fallback) {
+    return m.m_focusedObject ? m.m_focusedObject : fallback;
+}
+
+void Scene1Manager::reflectMissions1to5(platform::TypeBuilder<Scene1Manager>& t) {
+    t.op("showM2B1Tip", &Scene1Manager::showM2B1Tip)
+        .op("playMission4Wave1Intro", &Scene1Manager::playMission4Wave1Intro)
+        .op("showPanelMission5Info2", &Scene1Manager::showPanelMission5Info2);
+}
+
+} // namespace battle

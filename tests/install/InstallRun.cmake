@@ -1,0 +1,50 @@
+# Installs the build into a throw-away prefix and plays a headless mission with the installed binary
+# from a folder outside the source and build trees, so the game must find its content and sounds
+# where it was installed. Needs -DBUILD=<build dir> -DSOURCE=<source dir>.
+cmake_minimum_required(VERSION 3.20)
+string(RANDOM LENGTH 8 tag)
+set(root "/tmp/skyturn-install-${tag}")
+file(REMOVE_RECURSE ${root})
+file(MAKE_DIRECTORY ${root}/run)
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${root}/prefix
+  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${err}")
+endif()
+foreach(f bin/skyturn share/skyturn/content/scenes/Level1.json share/skyturn/sounds/musicMenu.wav
+          share/applications/org.skyturn.Skyturn.desktop share/metainfo/org.skyturn.Skyturn.metainfo.xml
+          share/icons/hicolor/256x256/apps/skyturn.png share/icons/hicolor/scalable/apps/skyturn.svg)
+  if(NOT EXISTS ${root}/prefix/${f})
+    message(FATAL_ERROR "not installed: ${f}")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${root}/prefix/bin/skyturn --version OUTPUT_VARIABLE version RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT version MATCHES "^skyturn ")
+  message(FATAL_ERROR "--version: exit ${rc}, '${version}'")
+endif()
+execute_process(COMMAND ${root}/prefix/bin/skyturn --headless --mission 1 --seed 7 --seconds 30
+    --data-dir data --report report.json --log-level debug --log-file run.log
+  WORKING_DIRECTORY ${root}/run RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the installed game exited with ${rc}: ${err}")
+endif()
+file(READ ${root}/run/run.log log)
+string(FIND "${log}" "loaded from ${root}/prefix/share/skyturn/content" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the installed game did not read its installed content:\n${log}")
+endif()
+foreach(trap "${SOURCE}/content" "not loaded" "[error]")
+  string(FIND "${log}" "${trap}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "the run's log holds '${trap}':\n${log}")
+  endif()
+endforeach()
+file(READ ${root}/run/report.json report)
+string(JSON scene GET "${report}" scene)
+string(JSON status GET "${report}" gameStatus name)
+if(NOT scene STREQUAL "Level1")
+  message(FATAL_ERROR "the installed game ended in scene '${scene}'")
+endif()
+message(STATUS "installed run: ${scene}, ${status}")
+file(REMOVE_RECURSE ${root})
