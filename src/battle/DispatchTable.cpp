@@ -20,7 +20,7 @@ namespace battle {
 namespace {
 
 // "battle/Missions.cpp:12" rather than the whole path of the checkout.
-std::string placeOf(const std::source_location& where) {
+std::string placeOf(const SourcePlace& where) {
     std::string_view file = where.file_name();
     if (const auto src = file.rfind("src/"); src != std::string_view::npos)
         file.remove_prefix(src + 4);
@@ -34,7 +34,7 @@ void registerStartHandlers(DispatchTable& table) {
 
 } // namespace
 
-bool DispatchTable::add(GameStatus state, Handler handler, std::source_location where) {
+bool DispatchTable::add(GameStatus state, Handler handler, SourcePlace where) {
     const std::string registrant = placeOf(where);
     std::string refusal;
     if (!detail::inRange(state))

@@ -13,7 +13,6 @@
 
 #include <array>
 #include <functional>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -25,17 +24,34 @@ class Scene1Manager;
 // write counts) and may call skipClockTick() when it returns early.
 using Handler = std::function<void(Scene1Manager&)>;
 
+// Where a handler was registered. std::source_location would do, but clang 14's libstdc++ headers
+// hide it (the fuzz build uses clang); the builtins behind it are there in both compilers.
+class SourcePlace {
+public:
+    static constexpr SourcePlace current(const char* file = __builtin_FILE(),
+                                         unsigned line = __builtin_LINE()) {
+        return SourcePlace(file, line);
+    }
+    constexpr const char* file_name() const { return file_; }
+    constexpr unsigned line() const { return line_; }
+
+private:
+    constexpr SourcePlace(const char* file, unsigned line) : file_(file), line_(line) {}
+    const char* file_; // as the compiler names the source file
+    unsigned line_;    // from 1
+};
+
 class DispatchTable {
 public:
     // Fills the slot of a state that has a handler in the game's design; `where` names the registrant
     // in errors. Refused (logged, kept in errors(), returns false) for a value outside 0..210, a
     // waiting state, a state the dispatch sends straight to the player's turn, an empty handler and
     // a state that already has one.
-    bool add(GameStatus state, Handler handler, std::source_location where = std::source_location::current());
+    bool add(GameStatus state, Handler handler, SourcePlace where = SourcePlace::current());
     // A handler that reads one row of a table of alike states.
     template <class Row>
     bool add(GameStatus state, void (*handler)(Scene1Manager&, const Row&), Row row,
-             std::source_location where = std::source_location::current()) {
+             SourcePlace where = SourcePlace::current()) {
         return add(
             state, [handler, row](Scene1Manager& m) { handler(m, row); }, where);
     }

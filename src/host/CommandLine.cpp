@@ -5,6 +5,8 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Printable.h"
+#include "progression/StoredState.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -129,12 +131,14 @@ fs::path resolveContentDir(bool flagGiven, const std::string& flagValue) {
     return builtIn;
 }
 
-// CLI11 messages are one line already; this keeps it so whatever they say.
+// The error is one line whatever the arguments hold (CLI11's messages and ours quote them): what
+// CLI11 breaks into lines is joined, anything else is escaped.
+constexpr std::size_t kMessageBytes = 1000;
 std::string oneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
-    return text;
+    return platform::printable(text, kMessageBytes);
 }
 
 } // namespace
@@ -238,7 +242,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (given("--lang"))
             o.language = parseLanguage(lang);
         if (given("--today")) {
-            o.today = platform::LocalDateTime::parse(today);
+            // The date alone: the game's own day count starts from it, a time of day would be lost.
+            o.today = progression::parseDateText(today);
             if (!o.today)
                 fail(fmt::format("--today: '{}' is not a date (YYYY-MM-DD)", today));
         }
@@ -298,7 +303,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             o.scene = kBattleScene;
     } catch (const BadArgument& bad) {
         result.action = CommandAction::Error;
-        result.text = bad.text;
+        result.text = platform::printable(bad.text, kMessageBytes);
         return result;
     }
     result.options = std::move(o);

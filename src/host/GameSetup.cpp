@@ -1,6 +1,7 @@
 #include "host/GameSetup.h"
 
 #include "battle/BattleReport.h"
+#include "battle/GameStatus.h"
 #include "frontend/AudioManager.h"
 #include "frontend/Loader.h"
 #include "game/GameTypes.h"
@@ -65,6 +66,10 @@ void connectBattle() {
         return registry ? nlohmann::json(registry->enabled()) : nlohmann::json();
     });
     InputScript::setStateProbe([](platform::Engine& e) { return battle::currentStateName(e); });
+    InputScript::setStateCheck([](std::string_view name) {
+        battle::GameStatus status{};
+        return battle::parseEnum(name, status);
+    });
 }
 
 std::uint64_t seedFromClock() {

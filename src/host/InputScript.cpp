@@ -1,6 +1,7 @@
 #include "host/InputScript.h"
 
 #include "platform/Engine.h"
+#include "platform/Printable.h"
 #include "platform/Scene.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
@@ -14,8 +15,10 @@
 #include "platform/ui/UiSystem.h"
 #include "services/AdSimulator.h"
 
+#include <cmath>
 #include <fmt/format.h>
 #include <fstream>
+#include <limits>
 #include <spdlog/spdlog.h>
 #include <sstream>
 
@@ -27,6 +30,12 @@ InputScript::StateProbe& stateProbe() {
     static InputScript::StateProbe probe;
     return probe;
 }
+InputScript::StateCheck& stateCheck() {
+    static InputScript::StateCheck check;
+    return check;
+}
+
+constexpr std::size_t kShownFileBytes = 200; // of a script's path in messages
 
 constexpr int kFinger = 0;    // scripted taps and drags use the first finger
 constexpr int kPanDrags = 12; // a pan gives up after this many drags (the view is at its border)
@@ -62,6 +71,22 @@ const EventKey kEventKeys[] = {{"tap", ScriptEvent::Kind::Tap},       {"click", 
                                {"touch", ScriptEvent::Kind::Touch},   {"key", ScriptEvent::Kind::Key},
                                {"advert", ScriptEvent::Kind::Advert}, {"pan", ScriptEvent::Kind::Pan},
                                {"drag", ScriptEvent::Kind::Drag},     {"follow", ScriptEvent::Kind::Follow}};
+
+// A number that fits a float (positions and slider values); false for anything else.
+bool floatValue(const nlohmann::json& v, float& out) {
+    if (!v.is_number())
+        return false;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max())
+        return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+// A name from the script as a message shows it: quoted, escaped and cut.
+std::string shownName(std::string_view name) {
+    return "'" + platform::printable(name) + "'";
+}
 
 bool parseEvent(const nlohmann::json& j, ScriptEvent& e, std::string& error) {
     if (!j.is_object())
@@ -107,15 +132,20 @@ bool parseEvent(const nlohmann::json& j, ScriptEvent& e, std::string& error) {
                        "drag, follow",
                false;
 
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
         static const char* known[] = {"t",      "after", "scene", "tap",    "click",    "button", "slider",
                                       "touch",  "key",   "value", "phase",  "with",     "wait",   "shown",
                                       "advert", "pan",   "drag",  "follow", "seconds",  "sight",  "lead",
                                       "fire",   "every", "layer", "from",   "shotSpeed"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
             std::end(known))
-            return error = "unknown key '" + key + "'", false;
+            return error = "unknown key " + shownName(key), false;
     }
+    if (j.contains("value") && e.kind != ScriptEvent::Kind::Slider)
+        return error = R"("value" is for a slider only)", false;
+    if (j.contains("phase") && e.kind != ScriptEvent::Kind::Touch)
+        return error = R"("phase" is for a touch only)", false;
 
     const bool follow = e.kind == ScriptEvent::Kind::Follow;
     for (const char* key : {"seconds", "sight", "lead", "fire", "every", "layer", "from", "shotSpeed"})
@@ -164,19 +194,21 @@ bool parseEvent(const nlohmann::json& j, ScriptEvent& e, std::string& error) {
         if (!pts.is_array() || pts.empty())
             return error = R"("touch" must be a list of [x, y] positions)", false;
         for (const auto& p : pts) {
-            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+            glm::vec2 at;
+            if (!p.is_array() || p.size() != 2 || !floatValue(p[0], at.x) || !floatValue(p[1], at.y))
                 return error = R"("touch" must be a list of [x, y] positions)", false;
-            e.points.emplace_back(p[0].get<float>(), p[1].get<float>());
+            e.points.push_back(at);
         }
-        e.phase = j.value("phase", "");
+        const auto phase = j.find("phase");
+        if (phase != j.end() && phase->is_string())
+            e.phase = phase->get<std::string>();
         if (e.phase != "began" && e.phase != "moved" && e.phase != "ended" && e.phase != "canceled")
             return error = R"("phase" must be began, moved, ended or canceled)", false;
         break;
     }
     case ScriptEvent::Kind::Slider:
-        if (!j.contains("value") || !j["value"].is_number())
+        if (!j.contains("value") || !floatValue(j["value"], e.value))
             return error = R"(a slider event needs a number "value")", false;
-        e.value = j["value"].get<float>();
         [[fallthrough]];
     default: {
         const char* key = "tap";
@@ -198,7 +230,7 @@ bool parseEvent(const nlohmann::json& j, ScriptEvent& e, std::string& error) {
     if (e.kind == ScriptEvent::Kind::Key) {
         platform::Key key;
         if (!platform::parseEnum(e.target, key))
-            return error = "unknown key '" + e.target + "'", false;
+            return error = "unknown key " + shownName(e.target), false;
     }
     return true;
 }
@@ -330,6 +362,10 @@ void InputScript::setStateProbe(StateProbe probe) {
     stateProbe() = std::move(probe);
 }
 
+void InputScript::setStateCheck(StateCheck check) {
+    stateCheck() = std::move(check);
+}
+
 bool InputScript::load(const std::filesystem::path& file, InputScript& out, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -361,8 +397,10 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, In
             what = "not valid JSON";
         else if (parseEvent(j, e, what) && !e.after.empty() && !stateProbe())
             what = R"("after" needs a scene with a battle director)";
+        else if (what.empty() && !e.after.empty() && stateCheck() && !stateCheck()(e.after))
+            what = R"("after": )" + shownName(e.after) + " is not a state of the battle";
         if (!what.empty()) {
-            error = fmt::format("{}:{}: {}", fileName, number, what);
+            error = fmt::format("{}:{}: {}", platform::printable(fileName, kShownFileBytes), number, what);
             return false;
         }
         out.events_.push_back(std::move(e));
@@ -403,7 +441,7 @@ bool InputScript::due(const ScriptEvent& e, platform::Engine& engine) {
 bool InputScript::start(const ScriptEvent& e, platform::Engine& engine, std::string& error) {
     platform::Scene& scene = engine.scene();
     auto fail = [&](const std::string& what) {
-        error = fmt::format("{}:{}: {}", fileName_, e.line, what);
+        error = fmt::format("{}:{}: {}", platform::printable(fileName_, kShownFileBytes), e.line, what);
         return false;
     };
     auto pressAndRelease = [this](glm::vec2 p) {
@@ -415,19 +453,19 @@ bool InputScript::start(const ScriptEvent& e, platform::Engine& engine, std::str
     case ScriptEvent::Kind::Tap: {
         platform::Ref<platform::SceneObject> o = scene.find(e.target);
         if (!o)
-            return fail("no active object '" + e.target + "' to tap");
+            return fail("no active object " + shownName(e.target) + " to tap");
         platform::Ref<platform::Camera> camera = platform::Camera::main(engine);
         if (!camera)
-            return fail("no camera to tap '" + e.target + "' through");
+            return fail("no camera to tap " + shownName(e.target) + " through");
         // Aim at the middle of what the ray test hits: the collider, else the object's origin.
         glm::vec3 aim = o->transform().position();
         if (const auto* c = o->getComponentInChildren<platform::Collider>())
             aim = c->bounds().center;
         const glm::vec3 s = camera->worldToScreenPoint(aim);
         if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x >= engine.screenWidth() || s.y >= engine.screenHeight())
-            return fail("'" + e.target + "' is not on screen");
+            return fail(shownName(e.target) + " is not on screen");
         const glm::vec2 p(s.x, s.y);
-        spdlog::info("INPUT: line {}: tap '{}' at ({:.0f}, {:.0f}){}", e.line, e.target, p.x, p.y,
+        spdlog::info("INPUT: line {}: tap {} at ({:.0f}, {:.0f}){}", e.line, shownName(e.target), p.x, p.y,
                      e.mouse ? " with the mouse" : "");
         if (e.mouse) {
             steps_.push_back(
@@ -443,28 +481,29 @@ bool InputScript::start(const ScriptEvent& e, platform::Engine& engine, std::str
         platform::Ref<platform::SceneObject> o = scene.find(e.target);
         const auto p = o ? controlPosition(*o) : std::nullopt;
         if (!p)
-            return fail("no visible control '" + e.target + "' to click");
+            return fail("no visible control " + shownName(e.target) + " to click");
         if (const auto cover = coverOf(engine, *o, *p))
-            return fail("'" + e.target + "' is covered by '" + cover->name() + "'");
-        spdlog::info("INPUT: line {}: click '{}'", e.line, e.target);
+            return fail(shownName(e.target) + " is covered by " + shownName(cover->name()));
+        spdlog::info("INPUT: line {}: click {}", e.line, shownName(e.target));
         pressAndRelease(*p);
         return true;
     }
     case ScriptEvent::Kind::Button: {
         if (platform::Button* b = boundButton(scene, e.target)) {
             if (const auto cover = coverOf(engine, b->object(), *controlPosition(b->object())))
-                return fail("'" + b->name() + "' is covered by '" + cover->name() + "'");
-            spdlog::info("INPUT: line {}: press '{}' for '{}'", e.line, b->name(), e.target);
+                return fail(shownName(b->name()) + " is covered by " + shownName(cover->name()));
+            spdlog::info("INPUT: line {}: press {} for {}", e.line, shownName(b->name()),
+                         shownName(e.target));
             pressAndRelease(*controlPosition(b->object()));
             return true;
         }
-        return fail("no visible button runs '" + e.target + "'");
+        return fail("no visible button runs " + shownName(e.target));
     }
     case ScriptEvent::Kind::Slider: {
         platform::Ref<platform::SceneObject> o = scene.find(e.target);
         auto* slider = o ? o->getComponent<platform::Slider>() : nullptr;
         if (!slider || !controlPosition(*o))
-            return fail("no visible slider '" + e.target + "'");
+            return fail("no visible slider " + shownName(e.target));
         if (e.value < slider->minValue || e.value > slider->maxValue)
             return fail(fmt::format("{} is outside the slider's range {} to {}", e.value, slider->minValue,
                                     slider->maxValue));
@@ -485,7 +524,7 @@ bool InputScript::start(const ScriptEvent& e, platform::Engine& engine, std::str
             }
         };
         const glm::vec2 from = at(slider->value()), to = at(e.value);
-        spdlog::info("INPUT: line {}: drag '{}' to {}", e.line, e.target, e.value);
+        spdlog::info("INPUT: line {}: drag {} to {}", e.line, shownName(e.target), e.value);
         steps_.push_back([from](platform::Engine& en) { finger(en, Finger::Down, from); });
         steps_.push_back([from, to](platform::Engine& en) { finger(en, Finger::Moved, (from + to) * 0.5f); });
         steps_.push_back([to](platform::Engine& en) { finger(en, Finger::Moved, to); });
@@ -525,8 +564,8 @@ bool InputScript::start(const ScriptEvent& e, platform::Engine& engine, std::str
     }
     case ScriptEvent::Kind::Pan:
         if (!scene.find(e.target))
-            return fail("no active object '" + e.target + "' to pan to");
-        spdlog::info("INPUT: line {}: pan to '{}'", e.line, e.target);
+            return fail("no active object " + shownName(e.target) + " to pan to");
+        spdlog::info("INPUT: line {}: pan to {}", e.line, shownName(e.target));
         queuePan(e.target, kPanDrags);
         return true;
     case ScriptEvent::Kind::Drag: {
@@ -718,7 +757,8 @@ bool InputScript::beforeFrame(platform::Engine& engine, std::string& error) {
         const ScriptEvent& e = events_.front();
         const auto& list = engine.buildList();
         if (std::find(list.begin(), list.end(), e.scene) == list.end()) {
-            error = fmt::format("{}:{}: '{}' is not a scene of the game", fileName_, e.line, e.scene);
+            error = fmt::format("{}:{}: {} is not a scene of the game",
+                                platform::printable(fileName_, kShownFileBytes), e.line, shownName(e.scene));
             return false;
         }
     }

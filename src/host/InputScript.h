@@ -43,6 +43,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -83,6 +84,10 @@ public:
     // it; without one, a script with "after" cannot run.
     using StateProbe = std::function<std::string(platform::Engine&)>;
     static void setStateProbe(StateProbe probe);
+    // Whether a name is a director state, so that a misspelt "after" fails when the script is read
+    // instead of never firing. Game code sets it; without one, any name is taken.
+    using StateCheck = std::function<bool(std::string_view)>;
+    static void setStateCheck(StateCheck check);
 
     // Reads and checks the whole file; false with "FILE:LINE: what is wrong" on the first bad line.
     static bool load(const std::filesystem::path& file, InputScript& out, std::string& error);

@@ -25,16 +25,24 @@ bool initLogging(const std::string& level, const std::string& logFile, std::stri
     }
     std::vector<spdlog::sink_ptr> sinks;
     sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    constexpr const char* kPattern = "[%H:%M:%S.%e] [%l] %v";
     if (!logFile.empty()) {
         try {
-            sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(logFile, true));
+            auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(logFile, true);
+            // Opening proves little (a full disk, /dev/full): the first line is written and flushed
+            // now, so a log that cannot be kept stops the start instead of vanishing unseen.
+            file->set_pattern(kPattern);
+            file->log(spdlog::details::log_msg("skyturn", spdlog::level::info,
+                                               "LOG: skyturn " SKYTURN_VERSION " writes this log"));
+            file->flush();
+            sinks.push_back(std::move(file));
         } catch (const spdlog::spdlog_ex& e) {
             error = "cannot write log file " + logFile + ": " + e.what();
             return false;
         }
     }
     auto logger = std::make_shared<spdlog::logger>("skyturn", sinks.begin(), sinks.end());
-    logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
+    logger->set_pattern(kPattern);
     logger->set_level(lvl);
     // Someone following the log file as the game runs (tools/mouse-replay) sees each line at once.
     logger->flush_on(logFile.empty() ? spdlog::level::warn : spdlog::level::trace);

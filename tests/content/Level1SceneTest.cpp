@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -298,6 +300,36 @@ TEST_F(Level1, StartsWithoutContentOrStartUpComplaints) {
         const bool missingReference = line.text.find("start-up:") != std::string::npos;
         EXPECT_FALSE(contentProblem || missingReference) << line.text;
     }
+}
+
+// A damaged clip of a tank's turn stops the load with the scene's place and the clip's key, instead
+// of a turn that waits for the clip's last event for ever.
+TEST(Level1DamagedContent, ABadTankClipFailsTheLoadNamingBothFiles) {
+    namespace fs = std::filesystem;
+    const fs::path real = SKYTURN_CONTENT_DIR;
+    testing_support::TempDir copy;
+    for (const auto& entry : fs::recursive_directory_iterator(real)) {
+        const fs::path target = copy.path() / fs::relative(entry.path(), real);
+        if (entry.is_directory())
+            fs::create_directories(target);
+        else if (entry.path().filename() != "Tank1_HOD1.json")
+            fs::create_symlink(entry.path(), target);
+    }
+    std::ifstream in(real / "clips" / "Tank1_HOD1.json");
+    std::string clip((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = clip.find("\"length\":");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t end = clip.find_first_of(",}", at);
+    clip.replace(at, end - at, "\"length\": \"six\"");
+    std::ofstream(copy.path() / "clips" / "Tank1_HOD1.json") << clip;
+
+    testing_support::TestWorld world(copy.path());
+    std::vector<std::string> errors;
+    EXPECT_FALSE(world.engine->loadSceneNow("Level1", errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "scenes/Level1/enemies.json: object 'EnemyTank1': key 'components[1].states': state "
+                         "'Tank1 HOD1': clip 'Tank1_HOD1' cannot be played (clips/Tank1_HOD1.json: key "
+                         "'length': expected a number of seconds above 0)");
 }
 
 } // namespace

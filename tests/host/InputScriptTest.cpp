@@ -3,6 +3,7 @@
 
 #include "host/InputScript.h"
 #include "battle/LevelMenuUIHandler.h"
+#include "platform/Printable.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
@@ -310,6 +311,80 @@ TEST_F(InputScriptTest, MistakesNameTheirLine) {
     std::string error;
     EXPECT_FALSE(play(R"({"t": 0.1, "tap": "Box"})", error, 1.0));
     EXPECT_NE(error.find("no active object 'Box'"), std::string::npos) << "a hidden object cannot be tapped";
+}
+
+// Whatever a line holds, reading it gives "FILE:LINE: what is wrong" on one short line.
+TEST(InputScriptReadTest, EveryWrongTypeOrNameIsAnErrorOnItsLine) {
+    host::InputScript::setStateProbe([](Engine&) { return std::string("START_Begin"); });
+    host::InputScript::setStateCheck([](std::string_view name) { return name == "START_Begin"; });
+    struct ChecksOff {
+        ~ChecksOff() {
+            host::InputScript::setStateProbe({});
+            host::InputScript::setStateCheck({});
+        }
+    } checksOff;
+    const std::string longName(100000, 'x');
+    struct Case {
+        std::string line;
+        std::string error; // after "test.jsonl:1: "
+    };
+    const Case cases[] = {
+        {R"({"t": 1, "touch": [[1, 2]], "phase": null})",
+         R"("phase" must be began, moved, ended or canceled)"},
+        {R"({"t": 1, "touch": [[1, 2]], "phase": 3})", R"("phase" must be began)"},
+        {R"({"t": 1, "touch": [[1, 2]], "phase": true})", R"("phase" must be began)"},
+        {R"({"t": 1, "touch": [[1, 2]]})", R"("phase" must be began)"},
+        {R"({"t": 1, "touch": [[1, "2"]], "phase": "began"})",
+         R"("touch" must be a list of [x, y] positions)"},
+        {R"({"t": 1, "touch": [[1e39, 2]], "phase": "began"})", R"("touch" must be a list)"},
+        {R"({"t": 1, "touch": {"x": 1}, "phase": "began"})", R"("touch" must be a list)"},
+        {R"({"t": null, "tap": "Box"})", R"("t" must be a number of seconds)"},
+        {R"({"t": "1", "tap": "Box"})", R"("t" must be a number of seconds)"},
+        {R"({"after": 5, "tap": "Box"})", R"("after" must be a state name)"},
+        {R"({"after": null, "tap": "Box"})", R"("after" must be a state name)"},
+        {R"({"t": 1, "wait": "2", "tap": "Box"})", R"("wait" must be a number)"},
+        {R"({"t": 1, "shown": 1, "click": "Box"})", R"("shown" is true or false)"},
+        {R"({"scene": true, "tap": "Box"})", R"("scene" must be a scene name)"},
+        {R"({"t": 1, "tap": 7})", R"("tap" must name an object)"},
+        {R"({"t": 1, "click": null})", R"("click" must name an object)"},
+        {R"({"t": 1, "button": []})", R"("button" must name an object)"},
+        {R"({"t": 1, "pan": {}})", R"("pan" must name an object)"},
+        {R"({"t": 1, "key": false})", R"("key" must name an object)"},
+        {R"({"t": 1, "advert": 1})", R"("advert" must name an object)"},
+        {R"({"t": 1, "slider": "s", "value": "40"})", R"(a slider event needs a number "value")"},
+        {R"({"t": 1, "slider": "s", "value": 1e300})", R"(a slider event needs a number "value")"},
+        {R"({"t": 1, "slider": 2, "value": 4})", R"("slider" must name an object)"},
+        {R"({"t": 1, "tap": "Box", "with": 1})", R"("with": "mouse" is for taps only)"},
+        {R"({"t": 1, "tap": "Box", "value": 3})", R"("value" is for a slider only)"},
+        {R"({"t": 1, "tap": "Box", "phase": "began"})", R"("phase" is for a touch only)"},
+        {R"([1, 2])", "an event is a JSON object"},
+        {R"(null)", "an event is a JSON object"},
+        {R"({"after": "START_Begn", "tap": "Box"})", R"("after": 'START_Begn' is not a state of the battle)"},
+        // Names are escaped and cut, so the message stays one line of sensible length.
+        {R"({"t": 1, "tap": "Box", "wi\nth": 1})", R"(unknown key 'wi\nth')"},
+        {R"({"t": 1, "key": "Hy\u0001per"})", R"(unknown key 'Hy\x01per')"},
+        {R"({"t": 1, "tap": "Box", ")" + longName + R"(": 1})",
+         "unknown key '" + std::string(kShownNameBytes, 'x') + "... (100000 bytes)'"},
+    };
+    for (const Case& c : cases) {
+        host::InputScript script;
+        std::string error;
+        EXPECT_FALSE(host::InputScript::parse(c.line, "test.jsonl", script, error)) << c.line.substr(0, 80);
+        EXPECT_EQ(error.rfind("test.jsonl:1: " + c.error, 0), 0u) << "got: " << error.substr(0, 300);
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error.substr(0, 300);
+        EXPECT_LT(error.size(), 300u);
+    }
+    host::InputScript script;
+    std::string error;
+    EXPECT_TRUE(
+        host::InputScript::parse(R"({"after": "START_Begin", "tap": "Box"})", "test.jsonl", script, error))
+        << error;
+}
+
+TEST_F(InputScriptTest, NamesInRunErrorsAndTheLogStayOnOneLine) {
+    std::string error;
+    EXPECT_FALSE(play(R"({"t": 0.1, "tap": "No\nbody"})", error, 1.0));
+    EXPECT_EQ(error, R"(test.jsonl:1: no active object 'No\nbody' to tap)");
 }
 
 // ---- across scenes ---------------------------------------------------------------------------------

@@ -258,13 +258,24 @@ TEST(SkyturnRunTest, BadStartsPrintOneLineAndExitTwo) {
     const std::string missing = (dir.path() / "missing").string();
     const fs::path emptyContent = dir.path() / "content";
     fs::create_directories(emptyContent / "scenes");
+    // Scripts that are wrong in their types or names fail when read, naming their line.
+    const auto script = [&](const char* name, const char* text) {
+        std::ofstream(dir.path() / name) << text;
+        return (dir.path() / name).string();
+    };
     const std::vector<std::string> cases[] = {
         {"--bogus"},
         {"--headless", "--seconds", "-1"},
         {"--headless", "--report", missing + "/r.json"},
         {"--headless", "--log-file", missing + "/log.txt"},
+        {"--headless", "--log-file", "/dev/full"}, // a log that takes no bytes
         {"--headless", "--scene", "Nowhere"},
         {"--headless", "--content", emptyContent.string()}, // no scene file to load
+        {"--headless", "--log-level", "off", "--mission", "1", "--frames", "1", "--input",
+         script("phase.jsonl", R"({"t": 1, "touch": [[10, 10]], "phase": null})")},
+        {"--headless", "--log-level", "off", "--mission", "1", "--frames", "1", "--input",
+         script("after.jsonl",
+                "{\"t\": 0, \"key\": \"Escape\"}\n{\"after\": \"START_Begn\", \"key\": \"Escape\"}")},
     };
     for (std::vector<std::string> args : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -273,6 +284,7 @@ TEST(SkyturnRunTest, BadStartsPrintOneLineAndExitTwo) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.err.rfind("skyturn: ", 0), 0u) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.err.find("internal error"), std::string::npos) << run.err;
     }
 }
 

@@ -1,5 +1,8 @@
 #include "host/desktop/UiPictures.h"
 
+#include "platform/Printable.h"
+#include "platform/content/JsonDocument.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -386,17 +389,25 @@ bool rasterisePicture(const nlohmann::json& description, UiBitmap& out, std::str
 
 UiPictureAtlas buildPictureAtlas(const std::string& jsonText, const std::filesystem::path& folder) {
     std::map<std::string, UiBitmap> pictures;
-    const nlohmann::json root = nlohmann::json::parse(jsonText, nullptr, false);
-    if (root.is_discarded() || !root.is_object())
-        spdlog::error("UI: pictures.json is not a JSON object; pictures draw as plain rects");
+    platform::JsonDocument doc;
+    std::string parseError;
+    constexpr std::size_t kMessageBytes = 500;
+    if (!platform::parseJson(jsonText, doc, parseError))
+        spdlog::error("UI: pictures.json: {}; pictures draw as plain rects",
+                      platform::printable(parseError, kMessageBytes));
+    else if (!doc.root.is_object())
+        spdlog::error(
+            "UI: pictures.json: expected a JSON object of pictures by id at line 1; pictures draw as "
+            "plain rects");
     else
-        for (const auto& [id, description] : root.items()) {
+        for (const auto& [id, description] : doc.root.items()) {
             UiBitmap bitmap;
             std::string error;
             if (rasterisePicture(description, bitmap, error, folder))
                 pictures.emplace(id, std::move(bitmap));
             else
-                spdlog::error("UI: picture '{}': {}", id, error);
+                spdlog::error("UI: picture '{}': {}", platform::printable(id),
+                              platform::printable(error, kMessageBytes));
         }
 
     // Shelf packing, tallest first: each picture goes on the first shelf with room left in its row

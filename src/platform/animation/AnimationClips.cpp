@@ -2,10 +2,10 @@
 
 #include "platform/Reflection.h"
 #include "platform/Transform.h"
+#include "platform/content/JsonDocument.h"
 
 #include <algorithm>
 #include <fmt/format.h>
-#include <fstream>
 #include <initializer_list>
 
 namespace platform {
@@ -239,6 +239,11 @@ std::shared_ptr<const AnimationClip> AnimationClips::parse(const json& doc, std:
     return clip;
 }
 
+AnimationClips& AnimationClips::shared() {
+    static AnimationClips clips;
+    return clips;
+}
+
 std::shared_ptr<const AnimationClip> AnimationClips::load(const std::filesystem::path& contentDir,
                                                           std::string_view name,
                                                           std::vector<LoadError>& errors) {
@@ -254,19 +259,11 @@ std::shared_ptr<const AnimationClip> AnimationClips::load(const std::filesystem:
         return it->second.clip;
     }
     Entry entry;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    bool missing = false;
+    if (const auto doc = readJsonFile(contentDir, file, entry.errors, missing))
+        entry.clip = parse(doc->root, std::string(name), file, entry.errors);
+    else if (missing)
         entry.errors.push_back({file, "", "", "no such clip file"});
-    } else {
-        json doc;
-        try {
-            doc = json::parse(in);
-        } catch (const json::parse_error& e) {
-            entry.errors.push_back({file, "", "", std::string("not valid JSON: ") + e.what()});
-        }
-        if (entry.errors.empty())
-            entry.clip = parse(doc, std::string(name), file, entry.errors);
-    }
     errors.insert(errors.end(), entry.errors.begin(), entry.errors.end());
     return cache_.emplace(key, std::move(entry)).first->second.clip;
 }

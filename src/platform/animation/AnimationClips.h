@@ -17,6 +17,10 @@ namespace platform {
 
 class AnimationClips {
 public:
+    // The process's cache: scenes check their clips through it when they load, and players take
+    // the same parsed clips from it later.
+    static AnimationClips& shared();
+
     // The clip of <contentDir>/clips/<name>.json; nullptr, with the problems added to errors, when it
     // is missing or wrong. The answer is kept, good or bad, so a bad file is read once.
     std::shared_ptr<const AnimationClip> load(const std::filesystem::path& contentDir, std::string_view name,

@@ -53,7 +53,7 @@ void AnimationSystem::update(float dt) {
 
 std::shared_ptr<const AnimationClip> AnimationSystem::clip(std::string_view name) {
     std::vector<LoadError> errors;
-    std::shared_ptr<const AnimationClip> c = clips_.load(engine_.content().contentDir(), name, errors);
+    std::shared_ptr<const AnimationClip> c = clips().load(engine_.content().contentDir(), name, errors);
     if (!c && reported_.insert(std::string(name)).second)
         for (const LoadError& e : errors)
             spdlog::error("CONTENT: {}", e.text());

@@ -35,14 +35,13 @@ public:
     // Animators and animations signed in.
     std::size_t playerCount() const { return animators_.size() + animations_.size(); }
 
-    AnimationClips& clips() { return clips_; }
+    AnimationClips& clips() { return AnimationClips::shared(); }
     // The clip of content/clips/<name>.json in the engine's content folder; nullptr when it is
     // missing or wrong (logged once per clip as "CONTENT: ...").
     std::shared_ptr<const AnimationClip> clip(std::string_view name);
 
 private:
     Engine& engine_;                              // for its content folder
-    AnimationClips clips_;                        // every clip asked for, read once
     std::set<std::string, std::less<>> reported_; // clips whose problems are logged already
     std::vector<Ref<Animator>> animators_;        // in the order they were enabled
     std::vector<Ref<Animation>> animations_;      // likewise

@@ -1,6 +1,7 @@
 #include "platform/content/ContentLoader.h"
 
 #include "platform/Engine.h"
+#include "platform/Printable.h"
 #include "platform/content/ContentReader.h"
 #include "platform/content/DocumentCache.h"
 #include "platform/content/SceneFilePlan.h"
@@ -13,12 +14,14 @@
 namespace platform {
 
 std::string LoadError::text() const {
-    std::string s = file;
+    // One line whatever the file holds: what comes from it is escaped and cut.
+    constexpr std::size_t kPlaceBytes = 200, kMessageBytes = 2000;
+    std::string s = printable(file, kPlaceBytes);
     if (!object.empty())
-        s += ": object '" + object + "'";
+        s += ": object '" + printable(object, kPlaceBytes) + "'";
     if (!key.empty())
-        s += ": key '" + key + "'";
-    return s + ": " + message;
+        s += ": key '" + printable(key, kPlaceBytes) + "'";
+    return s + ": " + printable(message, kMessageBytes);
 }
 
 ContentLoader::ContentLoader(Engine& engine, std::filesystem::path contentDir)

@@ -34,6 +34,11 @@ template <class Names> std::string suggestion(std::string_view word, const Names
     std::string_view best;
     std::size_t bestDistance = std::max<std::size_t>(2, word.size() / 3) + 1;
     for (std::string_view c : candidates) {
+        // The distance is at least the difference in length: a name of a megabyte is not compared.
+        const std::size_t lengthGap =
+            word.size() > c.size() ? word.size() - c.size() : c.size() - word.size();
+        if (lengthGap >= bestDistance)
+            continue;
         const std::size_t d = editDistance(word, c);
         if (d < bestDistance)
             best = c, bestDistance = d;
@@ -95,6 +100,7 @@ struct ContentReader::FileState {
 struct ContentReader::PendingCheck {
     const ObjectTree* tree = nullptr; // not owning: the reader's output or one of its prefabs
     std::int32_t node = -1;           // object the message names
+    std::int32_t owner = -1;          // object the field's component is on
     std::string key;                  // key path the message names
     const TypeInfo* type = nullptr;   // component type the field belongs to
     PlannedValue value;
@@ -674,7 +680,7 @@ void ContentReader::readValues(FileState& fs, const json& j, std::int32_t node, 
             *same = planned; // an override replaces the prefab's value (and the scope it is read in)
         else
             c.values.push_back(planned);
-        checks_.push_back({&fs.tree, reportNode, fullKey, c.type, planned});
+        checks_.push_back({&fs.tree, reportNode, node, fullKey, c.type, planned});
         reportRepeatedInside(doc, value, path, fullKey);
     }
 }
@@ -787,8 +793,14 @@ void ContentReader::runChecks() {
         resolver.scope = check.value.scope;
         std::string message;
         const ContentCheck* named = findContentCheck(*check.type, check.value.field->name);
+        const auto context = [&] {
+            ContentCheckContext at{contentDir_, {}};
+            for (const PlannedComponent& c : check.tree->nodes[check.owner].components)
+                at.objectComponents.push_back(c.type);
+            return at;
+        };
         if (!check.value.field->check(*check.value.value, resolver, message) ||
-            (named && !(*named)(contentDir_, *check.value.value, message))) {
+            (named && !(*named)(context(), *check.value.value, message))) {
             const PlannedObject& n = check.tree->nodes[check.node];
             errors_.push_back({n.source->file, check.tree->pathOf(check.node), check.key, message});
         }

@@ -10,7 +10,8 @@ struct LoadError {
     std::string object;  // object path in the file ("Canvas/panelGift"), empty for file-level problems
     std::string key;     // key path ("components[1].mass"), empty when the object itself is wrong
     std::string message; // what is wrong, for a person fixing the file
-    // "scenes/Level1.json: object 'Canvas/panelGift': key 'components[1].mass': expected a number"
+    // "scenes/Level1.json: object 'Canvas/panelGift': key 'components[1].mass': expected a number",
+    // always one line: control characters are escaped and very long parts cut.
     std::string text() const;
 };
 

@@ -1,11 +1,12 @@
 #include "platform/render/RenderContent.h"
 
+#include "platform/content/JsonDocument.h"
+
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
-#include <fstream>
 
 namespace platform::rendercontent {
 
@@ -114,17 +115,17 @@ bool readFile(const std::filesystem::path& contentDir, std::string_view folder, 
         errors.push_back(fmt::format("{}: not a plain name (no folders, no \"..\")", file));
         return false;
     }
-    std::ifstream in(contentDir / folder / (std::string(name) + ".json"), std::ios::binary);
-    if (!in) {
-        errors.push_back(fmt::format("{}: no such file", file));
+    // The scenes' own reader: it says where a file is broken and throws for nothing (a number too
+    // big for a double included).
+    std::vector<LoadError> problems;
+    bool missing = false;
+    const std::shared_ptr<JsonDocument> doc = readJsonFile(contentDir, file, problems, missing);
+    if (!doc) {
+        errors.push_back(missing || problems.empty() ? fmt::format("{}: no such file", file)
+                                                     : problems.front().text());
         return false;
     }
-    try {
-        out = json::parse(in);
-    } catch (const json::parse_error& e) {
-        errors.push_back(fmt::format("{}: not valid JSON: {}", file, e.what()));
-        return false;
-    }
+    out = std::move(doc->root);
     return true;
 }
 

@@ -16,22 +16,21 @@ namespace {
 // A scene naming a mesh or material must have a good file for it; the file's own problems come
 // along in the message, so one load shows what to fix.
 template <class Library> ContentCheck nameCheck(const char* what, bool emptyAllowed) {
-    return
-        [what, emptyAllowed](const std::filesystem::path& contentDir, const json& value, std::string& error) {
-            const std::string& name = value.get_ref<const std::string&>();
-            if (name.empty()) {
-                if (!emptyAllowed)
-                    error = fmt::format("no {} named", what);
-                return emptyAllowed;
-            }
-            std::vector<std::string> problems;
-            if (Library::of(contentDir).check(name, problems))
-                return true;
-            error = fmt::format("unknown {} '{}'", what, name);
-            for (const std::string& p : problems)
-                error += " (" + p + ")";
-            return false;
-        };
+    return [what, emptyAllowed](const ContentCheckContext& at, const json& value, std::string& error) {
+        const std::string& name = value.get_ref<const std::string&>();
+        if (name.empty()) {
+            if (!emptyAllowed)
+                error = fmt::format("no {} named", what);
+            return emptyAllowed;
+        }
+        std::vector<std::string> problems;
+        if (Library::of(at.contentDir).check(name, problems))
+            return true;
+        error = fmt::format("unknown {} '{}'", what, name);
+        for (const std::string& p : problems)
+            error += " (" + p + ")";
+        return false;
+    };
 }
 
 } // namespace

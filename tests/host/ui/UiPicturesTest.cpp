@@ -2,6 +2,7 @@
 #ifdef SKYTURN_HAVE_DESKTOP
 
 #include "host/desktop/UiPictures.h"
+#include "platform/Log.h"
 
 #include <filesystem>
 #include <fstream>
@@ -166,6 +167,15 @@ TEST(UiPictures, AtlasKeepsGoodPicturesApartAndLeavesBadOnesOut) {
     EXPECT_EQ(texel(atlas.white.uvMax), glm::vec4(1.0f));
     const glm::vec2 extentB = (atlas.pictures.at("b").uvMax - atlas.pictures.at("b").uvMin) * size;
     EXPECT_EQ(extentB, glm::vec2(300, 20));
+}
+
+TEST(UiPictures, ABrokenFileSaysWhereAndDrawsPlainRects) {
+    platform::LogCapture log;
+    const host::UiPictureAtlas atlas = host::buildPictureAtlas("{\"a\": {\"size\": 40,\n  \"layers\": [}}");
+    EXPECT_TRUE(atlas.pictures.empty());
+    EXPECT_TRUE(log.contains("UI: pictures.json: malformed JSON at line 2, column 14"))
+        << log.sink().lines().size();
+    EXPECT_GT(atlas.bitmap.width, 0) << "the white block for plain rects is there";
 }
 
 TEST(UiPictures, GradientsRunThroughTheirStopsAlongALineOrOutwards) {

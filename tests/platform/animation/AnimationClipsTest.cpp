@@ -151,7 +151,7 @@ TEST(AnimationClipsTest, MissingUnreadableAndBadFilesAreErrorsKeptForTheNextAsk)
     };
     const Case cases[] = {
         {"nothere", "clips/nothere.json: no such clip file"},
-        {"truncated", "clips/truncated.json: not valid JSON"},
+        {"truncated", "clips/truncated.json: malformed JSON at line 1, column 26"},
         {"../scenes/Level1", "not a clip name"},
     };
     for (const Case& c : cases) {

@@ -457,6 +457,32 @@ const BadCase kBadCases[] = {
      {{"scenes/S.json",
        sceneWith(R"({"name": "A", "components": [{"type": "ContentNeedy", "target": null}]})")}},
      {"scenes/S.json", "A", "ContentNeedy.target", "required reference is not set"}},
+    // Clips are read with the scene: a bad one fails the load instead of a turn that never ends.
+    {"bad clip of an animator state",
+     {{"clips/Turn.json", R"({"length": "six", "tracks": []})"},
+      {"scenes/S.json", sceneWith(R"({"name": "A", "components": [{"type": "Animator",
+                                         "states": [{"name": "Idle"}, {"name": "Drive", "clip": "Turn"}]}]})")}},
+     {"scenes/S.json", "A", "components[0].states",
+      "state 'Drive': clip 'Turn' cannot be played (clips/Turn.json: key 'length': expected a number of "
+      "seconds above 0)"}},
+    {"clip event that no component of the object hears",
+     {{"clips/Go.json", R"({"length": 2, "events": [{"t": 1, "op": "hit"}, {"t": 2, "op": "hti"}]})"},
+      {"scenes/S.json", sceneWith(R"({"name": "A", "components": [{"type": "ContentTarget"},
+                                         {"type": "Animator", "states": [{"name": "Go", "clip": "Go"}]}]})")}},
+     {"scenes/S.json", "A", "components[1].states",
+      "state 'Go': clip 'Go': the event at 2 s calls 'hti', which no component of this object has"}},
+    {"malformed clip of an animation",
+     {{"clips/Spin.json", "{\"length\": 1,\n \"tracks\": [}"},
+      {"scenes/S.json",
+       sceneWith(R"({"name": "A", "components": [{"type": "Animation", "clip": "Spin"}]})")}},
+     {"scenes/S.json", "A", "components[0].clip",
+      "clip 'Spin' cannot be played (clips/Spin.json: malformed JSON at line 2, column 13"}},
+    {"missing clip in a prefab",
+     {{"prefabs/P.json", R"({"prefab": "P", "root": {"name": "P", "components": [{"type": "Animation",
+                                                      "clip": "Nope"}]}})"},
+      {"scenes/S.json", sceneWith(R"({"prefab": "P"})")}},
+     {"prefabs/P.json", "P", "components[0].clip",
+      "clip 'Nope' cannot be played (clips/Nope.json: no such clip file)"}},
     {"problem inside a prefab file",
      {{"prefabs/P.json",
        R"({"prefab": "P", "root": {"name": "P", "components": [{"type": "ContentTarget", "armor": "thick"}]}})"},
@@ -500,6 +526,26 @@ INSTANTIATE_TEST_SUITE_P(EachKind, BadContentTest, ::testing::ValuesIn(kBadCases
                                      name += *p;
                              return name;
                          });
+
+// Names from a file are escaped and cut: a newline or a megabyte in a key keeps the line one line.
+TEST(ContentProblemsTest, MessagesStayOneShortLineWhateverTheFileHolds) {
+    registerTestTypes();
+    TempDir dir;
+    const std::string huge(1 << 20, 'k');
+    writeFiles(dir.path(),
+               {{"scenes/S.json", sceneWith(R"({"name": "A\nB", "sp\u0007eed": 1, ")" + huge + R"(": 2})")}});
+    TestWorld w(dir.path());
+    std::vector<std::string> lines;
+    EXPECT_FALSE(w.engine->loadSceneNow("S", lines));
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find_first_of("\n\a"), std::string::npos) << line.substr(0, 200);
+        EXPECT_LT(line.size(), 3000u);
+    }
+    EXPECT_EQ(lines[0].rfind("scenes/S.json: object 'A\\nB': key 'k", 0), 0u) << lines[0].substr(0, 200);
+    EXPECT_NE(lines[0].find("... (1048576 bytes)"), std::string::npos) << lines[0].substr(0, 300);
+    EXPECT_EQ(lines[1], "scenes/S.json: object 'A\\nB': key 'sp\\x07eed': unknown key 'sp\\x07eed'");
+}
 
 TEST(ContentProblemsTest, EveryProblemOfEveryFileIsListed) {
     registerTestTypes();
