@@ -51,6 +51,7 @@ void BM_Level1IdleAgainstBareBullet(benchmark::State& state) {
         if (setup.start(line.options) != 0)
             throw std::runtime_error("the game does not start: " + setup.error());
         platform::Engine& engine = setup.engine();
+        engine.setProfiling(true); // the physics counter reads the step's own stopwatch
         const int frames = static_cast<int>(kMeasured / kFrame + 0.5);
         for (int i = 0; i < static_cast<int>(kWarmUp / kFrame); ++i)
             engine.frame(kFrame);
