@@ -19,11 +19,6 @@ namespace {
 constexpr int kStepsPerRay = 10; // steps of the fall one ray covers; the path bends little in 0.2 s
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
-// The drag the world applies for a body's drag field.
-float usableDrag(float drag) {
-    return std::isfinite(drag) && drag > 0.0f ? drag : 0.0f;
-}
-
 // The layers a body on this layer meets.
 int layersMetBy(const platform::PhysicsWorld& world, int layer) {
     unsigned mask = 0;
@@ -63,14 +58,14 @@ bool bombsCanDropIn(GameStatus state) {
 std::optional<BombLanding> predictBombLanding(platform::PhysicsWorld& world, const BombRelease& release,
                                               float maxSeconds) {
     constexpr float dt = platform::Time::kFixedDeltaTime;
-    const float drag = usableDrag(release.drag);
+    const float keep = platform::Rigidbody::dragFactor(release.drag, dt);
     const glm::vec3 gravity = release.useGravity ? world.gravity() : glm::vec3(0.0f);
     const int mask = layersMetBy(world, release.layer);
     const int steps = static_cast<int>(std::ceil(maxSeconds / dt));
     glm::vec3 position = release.position, velocity = release.velocity, rayStart = position;
     for (int i = 1; i <= steps; ++i) {
         // The world's step: our drag first, then gravity into the velocity, then the move with it.
-        velocity *= 1.0f / (1.0f + drag * dt);
+        velocity *= keep;
         velocity += gravity * dt;
         position += velocity * dt;
         if (i % kStepsPerRay != 0 && i != steps)

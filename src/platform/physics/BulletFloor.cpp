@@ -60,7 +60,7 @@ BulletFloor::BulletFloor(PhysicsWorld& source) : impl_(std::make_unique<Impl>())
         copy->setRestitution(r.getRestitution());
         copy->setDamping(0, 0);
         if (const Rigidbody* rb = b.component.get(); rb && !b.kinematic)
-            to.drags.push_back({copy.get(), usableDrag(rb->drag), usableDrag(rb->angularDrag)});
+            to.drags.push_back({copy.get(), rb->drag, rb->angularDrag});
         copy->setSleepingThresholds(r.getLinearSleepingThreshold(), r.getAngularSleepingThreshold());
         to.world.addRigidBody(copy.get(), kAllFilter, kAllFilter);
         copy->setGravity(r.getGravity());
@@ -92,8 +92,8 @@ void BulletFloor::step(float dt) {
     // Our drag, as the world applies it: Bullet's own damping cannot express a strong drag in floats
     // (it would stop the body dead), and the copy must move as the original does.
     for (const Impl::Drag& d : impl_->drags) {
-        d.body->setLinearVelocity(d.body->getLinearVelocity() * (1.0f / (1.0f + d.linear * dt)));
-        d.body->setAngularVelocity(d.body->getAngularVelocity() * (1.0f / (1.0f + d.angular * dt)));
+        d.body->setLinearVelocity(d.body->getLinearVelocity() * Rigidbody::dragFactor(d.linear, dt));
+        d.body->setAngularVelocity(d.body->getAngularVelocity() * Rigidbody::dragFactor(d.angular, dt));
     }
     impl_->world.stepSimulation(dt, 0, dt);
 }

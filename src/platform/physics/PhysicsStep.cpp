@@ -20,8 +20,8 @@ void PhysicsWorld::Impl::step(float dt) {
         if (!b.kinematic) {
             const Rigidbody& rb = *b.component.get();
             btRigidBody& r = *b.rigid;
-            r.setLinearVelocity(r.getLinearVelocity() * (1.0f / (1.0f + usableDrag(rb.drag) * dt)));
-            r.setAngularVelocity(r.getAngularVelocity() * (1.0f / (1.0f + usableDrag(rb.angularDrag) * dt)));
+            r.setLinearVelocity(r.getLinearVelocity() * Rigidbody::dragFactor(rb.drag, dt));
+            r.setAngularVelocity(r.getAngularVelocity() * Rigidbody::dragFactor(rb.angularDrag, dt));
         }
         b.velocityBefore = b.rigid->getLinearVelocity();
     }

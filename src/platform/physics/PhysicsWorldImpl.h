@@ -81,10 +81,6 @@ inline bool gone(const Component& c) {
 inline float usableMass(float mass) {
     return std::isfinite(mass) && mass >= kMinMass ? mass : kMinMass;
 }
-// A drag as we apply it: finite and not negative.
-inline float usableDrag(float drag) {
-    return std::isfinite(drag) && drag > 0.0f ? drag : 0.0f;
-}
 // Equal, counting NaN as equal to itself, so a bad value is noticed once, not every step.
 inline bool same(float a, float b) {
     return a == b || (std::isnan(a) && std::isnan(b));

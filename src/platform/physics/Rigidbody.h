@@ -9,6 +9,7 @@
 #include "platform/Component.h"
 #include "platform/Reflection.h"
 
+#include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -55,8 +56,15 @@ public:
     float mass = 1.0f;         // kg, spread over the colliders by their volume
     float drag = 0.0f;         // 1/s: each step velocity *= 1 / (1 + drag * dt)
     float angularDrag = 0.05f; // 1/s: the same rule for the spin
-    bool useGravity = true;    // pulled by the world's gravity (0, -9.81, 0) m/s²
-    bool isKinematic = false;  // follows its transform and movePosition; pushes, is never pushed
+
+    // What one step of `dt` seconds keeps of a velocity under `drag` (a bad drag counts as none):
+    // the one rule the world steps by, for code that predicts a flight.
+    static float dragFactor(float drag, float dt) {
+        const float usable = std::isfinite(drag) && drag > 0.0f ? drag : 0.0f;
+        return 1.0f / (1.0f + usable * dt);
+    }
+    bool useGravity = true;   // pulled by the world's gravity (0, -9.81, 0) m/s²
+    bool isKinematic = false; // follows its transform and movePosition; pushes, is never pushed
     int constraints = RigidbodyConstraints::None; // RigidbodyConstraints bits, world axes
     bool continuousCollision = false; // fast and small (bullets): swept, so nothing thin is jumped
 
