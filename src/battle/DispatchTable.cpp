@@ -86,6 +86,11 @@ const DispatchTable& DispatchTable::game() {
         registerMission3Handlers(t);
         registerMission4Handlers(t);
         registerMission5Handlers(t);
+        registerMission6Handlers(t);
+        registerMission7Handlers(t);
+        registerMission8Handlers(t);
+        registerMission9Handlers(t);
+        registerMission10Handlers(t);
         registerMissionEndHandlers(t);
         registerShopHandlers(t);
         turns::registerPlayerTurnHandlers(t);

@@ -10,9 +10,12 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/store/SettingsStore.h"
 #include "progression/StoredState.h"
+#include "turns/ScrollAndPinch.h"
 
 #include <algorithm>
+#include <cassert>
 #include <glm/gtc/quaternion.hpp>
+#include <iterator>
 #include <set>
 #include <spdlog/spdlog.h>
 #include <string>
@@ -31,7 +34,9 @@ constexpr int kCompletionMoney = 200;      // money for every completed mission
 constexpr int kBonusScore = 500;           // extra score when the bonus condition holds
 constexpr int kMission1BonusMoves = 3;     // at most this many finished moves
 constexpr float kMission2BonusTime = 180;  // s: under this clock the search earns the bonus
+constexpr float kMission7BonusTime = 180;  // s: the same for mission 7's search
 constexpr int kMission4BonusBullets = 200; // at most this many turret bullets over the three waves
+constexpr float kFarSideRightBorder = 800; // m: how far right the free camera pans beyond the gorge
 } // namespace
 
 // Stops the director's music player, gives it music[k] and plays it.
@@ -53,6 +58,28 @@ void addPlayerPlane2(Scene1Manager& m) {
     if (m.playerPlane2 && std::find(m.PlayerCharecters.begin(), m.PlayerCharecters.end(), m.playerPlane2) ==
                               m.PlayerCharecters.end())
         m.PlayerCharecters.push_back(m.playerPlane2);
+}
+
+void openFarSide(Scene1Manager& m) {
+    platform::Scene& scene = m.object().scene();
+    const Ref<SceneObject> pan = scene.find("ScrollAndPinch");
+    if (auto* pinch = pan ? pan->getComponent<turns::ScrollAndPinch>() : nullptr)
+        pinch->xRightBorder = kFarSideRightBorder;
+    else
+        spdlog::warn("CONTENT: no ScrollAndPinch object; the view cannot pan to the far side");
+    game::setActive(scene.find("BarrierHalfScene"), false);
+}
+
+void farSideSetUp(Scene1Manager& m) {
+    openFarSide(m);
+    addPlayerPlane2(m);
+    m.churchWasShootedCount = 0;
+    m.domPomeshekaWasShootedCount = 0;
+    breakBarrier(m, m.shlakBaum1, m.enemyHammer1);
+    breakBarrier(m, m.shlakBaum2, m.enemyHammer1);
+    game::setActive(m.M5enemyBoat, false);
+    m.M3bothPlanesWasChoosed = false;
+    m.M3firstChosenPlane.reset();
 }
 
 // An earlier mission already broke the barrier: the intro shows it broken.
@@ -156,6 +183,24 @@ const Completion kCompletions[] = {
     {5, &Scene1Manager::panelMission5Completed, &Scene1Manager::ImageM5Reward, &Scene1Manager::TextM5Reward,
      &Scene1Manager::ImageM5ScoreReward, &Scene1Manager::TextM5ScoreReward, onePlaneOnly, false,
      S::MISSION5_COMPLETED_Continue},
+    {6, &Scene1Manager::panelMission6Completed, &Scene1Manager::ImageM6Reward, &Scene1Manager::TextM6Reward,
+     &Scene1Manager::ImageM6ScoreReward, &Scene1Manager::TextM6ScoreReward,
+     [](const Scene1Manager& m) { return m.M6DoReward; }, false, S::MISSION6_COMPLETED_Continue},
+    {7, &Scene1Manager::panelMission7Completed, &Scene1Manager::ImageM7Reward, &Scene1Manager::TextM7Reward,
+     &Scene1Manager::ImageM7ScoreReward, &Scene1Manager::TextM7ScoreReward,
+     [](const Scene1Manager& m) { return m.missionTimer < kMission7BonusTime; }, false,
+     S::MISSION7_COMPLETED_Continue},
+    {8, &Scene1Manager::panelMission8Completed, &Scene1Manager::ImageM8Reward, &Scene1Manager::TextM8Reward,
+     &Scene1Manager::ImageM8ScoreReward, &Scene1Manager::TextM8ScoreReward, onePlaneOnly, false,
+     S::MISSION8_COMPLETED_Continue},
+    {9, &Scene1Manager::panelMission9Completed, &Scene1Manager::ImageM9Reward, &Scene1Manager::TextM9Reward,
+     &Scene1Manager::ImageM9ScoreReward, &Scene1Manager::TextM9ScoreReward,
+     [](const Scene1Manager& m) { return m.PlayerCharecters.size() == 2; }, false,
+     S::MISSION9_COMPLETED_Continue},
+    // Mission 10 shows every mark; its end goes to the credits instead of the next mission.
+    {10, &Scene1Manager::panelMission10Completed, &Scene1Manager::ImageM10Reward,
+     &Scene1Manager::TextM10Reward, &Scene1Manager::ImageM10ScoreReward, &Scene1Manager::TextM10ScoreReward,
+     [](const Scene1Manager&) { return true; }, false, S::MISSION10_COMPLETED_Continue},
 };
 } // namespace
 
@@ -204,6 +249,7 @@ void completionEnd(Scene1Manager& m, const Completion& c) {
 }
 
 const Completion& completionOf(int mission) {
+    assert(mission >= 1 && mission <= static_cast<int>(std::size(kCompletions)));
     return kCompletions[static_cast<std::size_t>(mission - 1)];
 }
 

@@ -20,12 +20,17 @@ void registerMission2Handlers(DispatchTable& table);
 void registerMission3Handlers(DispatchTable& table);
 void registerMission4Handlers(DispatchTable& table);
 void registerMission5Handlers(DispatchTable& table);
+void registerMission6Handlers(DispatchTable& table);
+void registerMission7Handlers(DispatchTable& table);
+void registerMission8Handlers(DispatchTable& table);
+void registerMission9Handlers(DispatchTable& table);
+void registerMission10Handlers(DispatchTable& table);
 
 inline constexpr float kEffectSeconds = 7.0f; // s before an explosion copy is cleared away
 
 // Music slots of the scene's list (music[k]).
 inline constexpr std::size_t kMusicIntro = 1, kMusicCompleted = 2, kMusicBarrels = 4, kMusicTanks = 5,
-                             kMusicAirport = 6;
+                             kMusicAirport = 6, kMusicRocket = 7;
 
 // ---- objective texts, in both languages, after the player's rank -------------------------------------
 
@@ -69,6 +74,39 @@ inline constexpr std::string_view kM5English2 =
     "machine gun or electricity. Your aircraft are equipped with missiles that target the heat trail behind "
     "the enemy planes. Cross the heat trail of an enemy planes with your aircraft";
 
+inline constexpr std::string_view kM6Russian =
+    ", на вражеской территории замечено движение колонны танков, которую враг прекрывает с воздуха. Не "
+    "дайте танкам добраться до туннеля на нашу территорию.\r\n\r\nУничтожьте все вражеские танки и самолеты";
+inline constexpr std::string_view kM6English =
+    ", a convoy of tanks was discovered in enemy territory. It is being protected by enemy planes from the "
+    "air. Don't let the tanks reach the tunnel to our territory.\r\n\r\nDestroy all enemy tanks and planes";
+inline constexpr std::string_view kM7Russian =
+    ", враг разбросал на своей территории бочки с ядом и химикатами. Они отравляют окружающую среду и "
+    "заражают все вокруг.\n\nНайдите и уничтожьте бочки с ядом, нажав на них пальцем";
+inline constexpr std::string_view kM7English =
+    ", the enemy scattered barrels of poison and chemicals on their territory. They poison the environment "
+    "and infect everything around.\r\nFind and destroy poison barrels by tapping them with your finger";
+inline constexpr std::string_view kM8Russian =
+    ", разведка территории обнаружила вражеский химический завод. Он производит яды, химикаты и наркотики, "
+    "которыми враг отравляет местное население. Взорвите взрывоопасные желтые бочки, расположенные на "
+    "территории завода\r\n\r\nУничтожьте химический завод";
+inline constexpr std::string_view kM8English =
+    ", reconnaissance of the territory discovered an enemy chemical plant. It produces poisons, chemicals "
+    "and toxins with which the enemy poisons the local population. Blow up the explosive yellow barrels "
+    "located on the territory of the factory\r\n\r\nDestroy the chemical plant";
+inline constexpr std::string_view kM9Russian =
+    ", враг бросил на защиту своей базы опытных летчиков из офицерского состава на вертолетах\r\n\r\n"
+    "Уничтожьте 4 вертолета";
+inline constexpr std::string_view kM9English =
+    ", the enemy sent experienced pilots from the officers in helicopters to defend their base\r\n\r\n"
+    "Destroy 4 helicopters";
+inline constexpr std::string_view kM10Russian =
+    ", необходимо забрать координаты вражеской базы своим самолетом и доставить их до взлетной полосы "
+    "Вашего аэропорта\r\n\r\nОсторожно, враг бросил на защиту своей базы элитных летчиков генералов";
+inline constexpr std::string_view kM10English =
+    ", you need to pick up the coordinates of the enemy base with your plane and deliver them to the runway "
+    "of your airport\r\n\r\nCaution, the dictator sent elite commanders as pilots to defend his base";
+
 struct DroneAt {
     platform::Ref<platform::SceneObject> Scene1Manager::*drone; // the template
     float x, z;                                                 // world position at drone height, m
@@ -76,7 +114,7 @@ struct DroneAt {
 
 // What a mission's completion shows and pays.
 struct Completion {
-    int mission;                                                // 1 to 5
+    int mission;                                                // 1 to 10
     platform::Ref<platform::SceneObject> Scene1Manager::*panel; // its completion panel
     platform::Ref<platform::Image> Scene1Manager::*money;       // the four bonus marks
     platform::Ref<platform::Text> Scene1Manager::*moneyText;
@@ -90,6 +128,12 @@ struct Completion {
 // Stops the director's music player, gives it music[k] and plays it.
 void playMusic(Scene1Manager& m, std::size_t k);
 void addPlayerPlane2(Scene1Manager& m);
+// Missions 6 to 10 play beyond the gorge: the free camera may pan to x = 800 and the half-scene
+// barrier is gone (mission 7 stops there).
+void openFarSide(Scene1Manager& m);
+// The rest of the far side's set-up for missions 6, 8, 9 and 10: both planes in play, the town's hit
+// counts reset, both barriers shown broken, no boat, no plane chosen yet.
+void farSideSetUp(Scene1Manager& m);
 // An earlier mission already broke the barrier: the intro shows it broken.
 void breakBarrier(Scene1Manager& m, const platform::Ref<platform::SceneObject>& barrier,
                   const platform::Ref<platform::SceneObject>& culprit);
