@@ -27,7 +27,7 @@ constexpr int kPlantBlasts = 15;             // M8PlantExplosion entries that go
 constexpr float kBlastInterval = 0.5f;       // s between two blasts (and before the first)
 const glm::vec3 kChurchFlamesAt{410.0f, 32.0f, 394.0f}; // the plant's big fire, over its hall
 constexpr float kChurchFlamesGrowth = 5.0f;             // added to each axis of the fire's local scale
-constexpr std::size_t kMusicPlant = 6;
+constexpr std::size_t kMusicPlant = 6;                  // music[6] plays over the plant
 
 // Every smoke column of the plant, on or off.
 void plantSmoke(Scene1Manager& m, bool on) {
