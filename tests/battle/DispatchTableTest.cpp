@@ -40,12 +40,6 @@ constexpr std::array kNotBuiltYet{
     S::MISSION8_COMPLETED_Continue,
     S::MISSION8_COMPLETED_End,
     S::MISSION8_PLANT_EXPLOSE_Begin,
-    // Mission 9.
-    S::INTRO_MISSION9_Begin,
-    S::INTRO_MISSION9_End,
-    S::MISSION9_COMPLETED_Begin,
-    S::MISSION9_COMPLETED_Continue,
-    S::MISSION9_COMPLETED_End,
     // Mission 10.
     S::INTRO_MISSION10_Begin,
     S::INTRO_MISSION10_End,
