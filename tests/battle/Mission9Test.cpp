@@ -1,6 +1,6 @@
 // Mission 9 on the real battle scene: the helicopters' take-off hands them over to the turns at flight
-// height, their bodies turn and fly by the same measure as the enemy planes, and enemy turns of many
-// seeds keep them on the map.
+// height, their bodies turn and fly by the same measure as the enemy planes, enemy turns of many
+// seeds keep them on the map, and the completion's bonus needs both planes.
 
 #include "battle/Scene1Manager.h"
 #include "platform/Random.h"
@@ -220,6 +220,41 @@ TEST_F(Mission9, EveryEnemyTurnOfManySeedsEndsOnTheMap) {
         }
     }
     EXPECT_EQ(turns, kSeeds * kTurns);
+}
+
+// The bonus is both planes alive when the last helicopter falls; the completion shows it, pays it
+// once and stores mission 10 as the next.
+TEST(Mission9Completion, TheBonusNeedsBothPlanesAlive) {
+    for (const bool bothAlive : {true, false}) {
+        SCOPED_TRACE(bothAlive ? "both planes" : "one plane lost");
+        testing_support::TestWorld world;
+        world.store().setInt(progression::kCurrentMission, 9);
+        world.store().setInt(progression::kUnlockedMissions, 9);
+        Ref<Scene1Manager> m = testing_support::startLevel1(world);
+        ASSERT_TRUE(m);
+        world.steps(3);
+        ASSERT_EQ(m->PlayerCharecters.size(), 2u);
+        if (!bothAlive)
+            m->PlayerCharecters.pop_back();
+        m->EnemyCharecters.clear();
+        const int score = m->inventoryPlayerScore, money = m->inventoryPlayerMoney;
+        ASSERT_TRUE(m->checkIfMissionEnd());
+        world.steps(2);
+        EXPECT_EQ(m->gameStatus, GameStatus::MISSION9_COMPLETED_Continue);
+        EXPECT_TRUE(m->panelMission9Completed->activeSelf());
+        EXPECT_FALSE(m->panelInfoBottom->activeSelf());
+        EXPECT_EQ(m->ImageM9Reward->object().activeSelf(), bothAlive);
+        EXPECT_EQ(m->TextM9ScoreReward->object().activeSelf(), bothAlive);
+        m->gameStatus = GameStatus::MISSION9_COMPLETED_End;
+        world.steps(1);
+        EXPECT_EQ(m->gameStatus, GameStatus::MISSION_RELOADING);
+        EXPECT_EQ(m->inventoryPlayerScore - score, bothAlive ? 850 : 350);
+        EXPECT_EQ(m->inventoryPlayerMoney - money, 200);
+        EXPECT_EQ(world.store().getInt(progression::missionRewardKey(9)), bothAlive ? 1 : 0);
+        EXPECT_EQ(world.store().getInt(progression::kCurrentMission), 10);
+        EXPECT_EQ(world.store().getInt(progression::kUnlockedMissions), 10);
+        EXPECT_FALSE(m->panelMission9Completed->activeSelf());
+    }
 }
 
 } // namespace
