@@ -33,12 +33,6 @@ constexpr std::array kNotBuiltYet{
     S::MISSION7_SEARCHING_BARRELS_End,
     S::MISSION7_COMPLETED_Begin,
     S::MISSION7_COMPLETED_End,
-    // Mission 9.
-    S::INTRO_MISSION9_Begin,
-    S::INTRO_MISSION9_End,
-    S::MISSION9_COMPLETED_Begin,
-    S::MISSION9_COMPLETED_Continue,
-    S::MISSION9_COMPLETED_End,
     // Mission 10.
     S::INTRO_MISSION10_Begin,
     S::INTRO_MISSION10_End,
