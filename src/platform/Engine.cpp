@@ -1,5 +1,6 @@
 #include "platform/Engine.h"
 
+#include "platform/Random.h"
 #include "platform/Reflection.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
@@ -400,6 +401,9 @@ bool Engine::switchToPlan(ScenePlan& plan) {
     scenesLoaded_.push_back(plan.sceneName());
     // Real seconds since the start, as the director's state lines: tools/mouse-replay times by both.
     spdlog::info("ENGINE: scene {} loaded at {:.3f} s", plan.sceneName(), time_.unscaledTime);
+    // Every scene starts the shared generator afresh from its seed, so that a mission plays the same
+    // for a seed and the same input whatever was played before it in the same run.
+    random().reseed(random().seed());
     plan.wake(*scene_);
     return true;
 }

@@ -3,6 +3,7 @@
 // that fails or is still being built; nothing once its owner is gone.
 
 #include "platform/Engine.h"
+#include "platform/Random.h"
 #include "support/TestWorld.h"
 
 #include <fstream>
@@ -96,3 +97,17 @@ TEST_F(SceneChangeTest, FailedLoadsAndGoneOwnersHearNothing) {
 }
 
 } // namespace
+
+// Each scene starts the shared generator afresh from its seed: what a scene draws does not depend on
+// what the scenes before it drew, so a mission plays the same for a seed wherever a run enters it.
+TEST_F(SceneChangeTest, EverySceneStartsTheGeneratorFromItsSeed) {
+    platform::random().reseed(42);
+    loadNow("B");
+    const float first = platform::random().range(0.0f, 1.0f);
+    for (int i = 0; i < 5; ++i)
+        platform::random().range(0.0f, 1.0f); // the first scene plays on and draws more
+    loadNow("A");
+    loadNow("B");
+    EXPECT_EQ(platform::random().range(0.0f, 1.0f), first);
+    EXPECT_EQ(platform::random().seed(), 42u);
+}
