@@ -158,6 +158,29 @@ void completionBegin(Scene1Manager& m, const Completion& c);
 // The reward, the bonus flag, the next mission stored, then the reload through an advert.
 void completionEnd(Scene1Manager& m, const Completion& c);
 const Completion& completionOf(int mission);
+// ---- the barrel searches of missions 2 and 7 (Mission2.cpp) ----------------------------------------
+
+inline constexpr float kBarrelTipDelay = 3.0f; // s from the search's start to the barrel tip
+
+// One search: the player taps the barrels on the clock; each found is 50 score.
+struct BarrelSearch {
+    std::string_view namePart;                         // what a barrel's name contains
+    Scene1Manager::ObjectList Scene1Manager::*barrels; // still to find
+    int Scene1Manager::*total;                         // how many there were
+    GameStatus searching;                              // the search's Continue
+    GameStatus allFound;                               // written when the last one is found
+};
+extern const BarrelSearch kMission2Search;
+// The total, and the counter at "0/total".
+void countBarrels(Scene1Manager& m, const BarrelSearch& s);
+// The counter, the free camera and the menu icon shown, then the search runs.
+void barrelSearchBegin(Scene1Manager& m, const BarrelSearch& s);
+// Every step: the clock label, then each finger lifted over a barrel finds it.
+void barrelSearchStep(Scene1Manager& m, const BarrelSearch& s);
+// vCamM2B1 shows that barrel; 3 s later the free camera is back. `tip` names the caller in the log.
+void showBarrelTip(Scene1Manager& m, const platform::Ref<platform::SceneObject>& barrel,
+                   std::string_view tip);
+
 // The orbit's focus: what the last hit showed, else the mission's own object.
 platform::Ref<platform::SceneObject> focusOr(const Scene1Manager& m,
                                              const platform::Ref<platform::SceneObject>& fallback);

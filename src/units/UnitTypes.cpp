@@ -21,7 +21,9 @@
 #include "units/Tank2Manager.h"
 #include "units/TankBonusManager.h"
 #include "units/TankBulletShoot.h"
+#include "units/TriggerEventRelay.h"
 #include "units/VertliakManager.h"
+#include "units/VzletkaLightsManager.h"
 
 namespace units {
 
@@ -50,6 +52,8 @@ void registerUnitTypes() {
     registry.add<RotateAntenna>();
     registry.add<RotateCanvas>();
     registry.add<VertliakManager>();
+    registry.add<VzletkaLightsManager>();
+    registry.add<TriggerEventRelay>();
 }
 
 } // namespace units
