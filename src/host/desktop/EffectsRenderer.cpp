@@ -111,10 +111,9 @@ void EffectsRenderer::draw(const FrameView& view,
             u = trail * 0.5f + glm::normalize(trail) * (p.size * 0.5f);
             r = glm::normalize(across) * (p.size * 0.5f);
         }
-        const Vertex corners[4] = {premultiplied(centre - r - u, {-1, -1}, p.color),
-                                   premultiplied(centre + r - u, {1, -1}, p.color),
-                                   premultiplied(centre + r + u, {1, 1}, p.color),
-                                   premultiplied(centre - r + u, {-1, 1}, p.color)};
+        const Vertex corners[4] = {
+            premultiplied(centre - r - u, {-1, -1}, p.color), premultiplied(centre + r - u, {1, -1}, p.color),
+            premultiplied(centre + r + u, {1, 1}, p.color), premultiplied(centre - r + u, {-1, 1}, p.color)};
         quad(vertices_, corners);
     }
     if (vertices_.empty())
