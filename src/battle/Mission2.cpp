@@ -32,13 +32,7 @@ void intro2Begin(Scene1Manager& m) {
     playMusic(m, kMusicBarrels);
     game::setActive(m.m2barrelsCollection, true);
     game::place(m.playerPlane1, {-508.0f, m.playerPlanesAirHeight, -15.0f});
-    game::setActive(m.playerPlane1, false);
-    game::setActive(m.playerPlane2, false);
-    game::setActive(m.enemyHammer1, false);
-    game::setActive(m.enemyTank1, false);
-    game::setActive(m.enemyTank2, false);
-    game::setActive(m.panelInfoBottom, false);
-    countBarrels(m, kMission2Search);
+    prepareBarrelSearch(m, kMission2Search);
     breakBarrier(m, m.shlakBaum1, m.enemyHammer1);
     game::place(m.vCam_Free, {-468.0f, 202.0f, -88.0f});
     objectivePanel(m, m.panelMission2Info, m.M2TargetText, kM2Russian, kM2English);
@@ -79,14 +73,32 @@ Ref<SceneObject> tappedBarrel(Scene1Manager& m, const BarrelSearch& s) {
 
 } // namespace
 
-const BarrelSearch kMission2Search{"M2barrel", &Scene1Manager::M2barrels, &Scene1Manager::totalM2BarrelToFind,
-                                   S::MISSION2_SEARCHING_BARRELS_Continue, S::MISSION2_SEARCHING_BARRELS_End};
+const BarrelSearch kMission2Search{
+    2,
+    "M2barrel",
+    &Scene1Manager::M2barrels,
+    &Scene1Manager::totalM2BarrelToFind,
+    S::MISSION2_SEARCHING_BARRELS_Begin,
+    S::MISSION2_SEARCHING_BARRELS_Continue,
+    S::MISSION2_SEARCHING_BARRELS_End,
+    S::MISSION2_COMPLETED_Begin,
+    S::MISSION2_COMPLETED_End,
+};
 
-void countBarrels(Scene1Manager& m, const BarrelSearch& s) {
+void prepareBarrelSearch(Scene1Manager& m, const BarrelSearch& s) {
+    game::setActive(m.playerPlane1, false);
+    game::setActive(m.playerPlane2, false);
+    game::setActive(m.enemyHammer1, false);
+    game::setActive(m.enemyTank1, false);
+    game::setActive(m.enemyTank2, false);
+    game::setActive(m.panelInfoBottom, false);
     m.*s.total = static_cast<int>((m.*s.barrels).size());
     game::setText(m.textM2BarrelsCount, "0/" + std::to_string(m.*s.total));
 }
 
+namespace {
+
+// The counter, the free camera and the menu icon shown, then the search runs.
 void barrelSearchBegin(Scene1Manager& m, const BarrelSearch& s) {
     game::setActive(m.panelM2BarrelsCount, true);
     game::makeLive(m.vCam_Free);
@@ -94,6 +106,7 @@ void barrelSearchBegin(Scene1Manager& m, const BarrelSearch& s) {
     m.gameStatus = s.searching;
 }
 
+// Every step: the clock label, then each finger lifted over a barrel finds it.
 void barrelSearchStep(Scene1Manager& m, const BarrelSearch& s) {
     game::setText(m.textM2TimeCount, Scene1Manager::missionTimeText(m.missionTimer));
     Scene1Manager::ObjectList& barrels = m.*s.barrels;
@@ -117,6 +130,19 @@ void barrelSearchStep(Scene1Manager& m, const BarrelSearch& s) {
     }
 }
 
+} // namespace
+
+void addBarrelSearchHandlers(DispatchTable& table, const BarrelSearch& s) {
+    table.add(s.begin, [&s](Scene1Manager& m) { barrelSearchBegin(m, s); });
+    table.add(s.searching, [&s](Scene1Manager& m) { barrelSearchStep(m, s); });
+    table.add(s.allFound, [&s](Scene1Manager& m) { m.gameStatus = s.completedBegin; });
+    table.add(s.completedBegin, [&s](Scene1Manager& m) {
+        game::setActive(m.panelM2BarrelsCount, false);
+        completionBegin(m, completionOf(s.mission));
+    });
+    table.add(s.completedEnd, [&s](Scene1Manager& m) { completionEnd(m, completionOf(s.mission)); });
+}
+
 void showBarrelTip(Scene1Manager& m, const Ref<SceneObject>& barrel, std::string_view tip) {
     if (m.vCamM2B1 && barrel) {
         m.vCamM2B1->follow = barrel;
@@ -130,17 +156,7 @@ void showBarrelTip(Scene1Manager& m, const Ref<SceneObject>& barrel, std::string
 void registerMission2Handlers(DispatchTable& table) {
     table.add(S::INTRO_MISSION2_Begin, intro2Begin);
     table.add(S::INTRO_MISSION2_End, intro2End);
-    table.add(S::MISSION2_SEARCHING_BARRELS_Begin,
-              [](Scene1Manager& m) { barrelSearchBegin(m, kMission2Search); });
-    table.add(S::MISSION2_SEARCHING_BARRELS_Continue,
-              [](Scene1Manager& m) { barrelSearchStep(m, kMission2Search); });
-    table.add(S::MISSION2_SEARCHING_BARRELS_End,
-              [](Scene1Manager& m) { m.gameStatus = S::MISSION2_COMPLETED_Begin; });
-    table.add(S::MISSION2_COMPLETED_Begin, [](Scene1Manager& m) {
-        game::setActive(m.panelM2BarrelsCount, false);
-        completionBegin(m, completionOf(2));
-    });
-    table.add(S::MISSION2_COMPLETED_End, [](Scene1Manager& m) { completionEnd(m, completionOf(2)); });
+    addBarrelSearchHandlers(table, kMission2Search);
 }
 
 void Scene1Manager::showM2B1Tip() {

@@ -14,8 +14,17 @@ namespace {
 
 using S = GameStatus;
 
-const BarrelSearch kMission7Search{"M7barrel", &Scene1Manager::M7barrels, &Scene1Manager::totalM7BarrelToFind,
-                                   S::MISSION7_SEARCHING_BARRELS_Continue, S::MISSION7_SEARCHING_BARRELS_End};
+const BarrelSearch kMission7Search{
+    7,
+    "M7barrel",
+    &Scene1Manager::M7barrels,
+    &Scene1Manager::totalM7BarrelToFind,
+    S::MISSION7_SEARCHING_BARRELS_Begin,
+    S::MISSION7_SEARCHING_BARRELS_Continue,
+    S::MISSION7_SEARCHING_BARRELS_End,
+    S::MISSION7_COMPLETED_Begin,
+    S::MISSION7_COMPLETED_End,
+};
 
 void intro7Begin(Scene1Manager& m) {
     m.missionTimer = 0.0f;
@@ -24,13 +33,7 @@ void intro7Begin(Scene1Manager& m) {
     game::setActive(m.cameraRain, true);
     game::setActive(m.M5enemyBoat, false);
     game::setActive(m.m7barrelsCollection, true);
-    game::setActive(m.playerPlane1, false);
-    game::setActive(m.playerPlane2, false);
-    game::setActive(m.enemyHammer1, false);
-    game::setActive(m.enemyTank1, false);
-    game::setActive(m.enemyTank2, false);
-    game::setActive(m.panelInfoBottom, false);
-    countBarrels(m, kMission7Search);
+    prepareBarrelSearch(m, kMission7Search);
     breakBarrier(m, m.shlakBaum1, m.enemyHammer1);
     breakBarrier(m, m.shlakBaum2, m.enemyTank1);
     objectivePanel(m, m.panelMission7Info, m.M7TargetText, kM7Russian, kM7English);
@@ -55,17 +58,7 @@ void intro7End(Scene1Manager& m) {
 void registerMission7Handlers(DispatchTable& table) {
     table.add(S::INTRO_MISSION7_Begin, intro7Begin);
     table.add(S::INTRO_MISSION7_End, intro7End);
-    table.add(S::MISSION7_SEARCHING_BARRELS_Begin,
-              [](Scene1Manager& m) { barrelSearchBegin(m, kMission7Search); });
-    table.add(S::MISSION7_SEARCHING_BARRELS_Continue,
-              [](Scene1Manager& m) { barrelSearchStep(m, kMission7Search); });
-    table.add(S::MISSION7_SEARCHING_BARRELS_End,
-              [](Scene1Manager& m) { m.gameStatus = S::MISSION7_COMPLETED_Begin; });
-    table.add(S::MISSION7_COMPLETED_Begin, [](Scene1Manager& m) {
-        game::setActive(m.panelM2BarrelsCount, false);
-        completionBegin(m, completionOf(7));
-    });
-    table.add(S::MISSION7_COMPLETED_End, [](Scene1Manager& m) { completionEnd(m, completionOf(7)); });
+    addBarrelSearchHandlers(table, kMission7Search);
 }
 
 // The tip shows the first barrel still in the list.

@@ -162,21 +162,21 @@ const Completion& completionOf(int mission);
 
 inline constexpr float kBarrelTipDelay = 3.0f; // s from the search's start to the barrel tip
 
-// One search: the player taps the barrels on the clock; each found is 50 score.
+// One search: the player taps the barrels on the clock; each found is 50 score. The states are the
+// search's Begin, Continue and End and the completion's Begin and End.
 struct BarrelSearch {
+    int mission;
     std::string_view namePart;                         // what a barrel's name contains
     Scene1Manager::ObjectList Scene1Manager::*barrels; // still to find
     int Scene1Manager::*total;                         // how many there were
-    GameStatus searching;                              // the search's Continue
-    GameStatus allFound;                               // written when the last one is found
+    GameStatus begin, searching, allFound, completedBegin, completedEnd;
 };
 extern const BarrelSearch kMission2Search;
-// The total, and the counter at "0/total".
-void countBarrels(Scene1Manager& m, const BarrelSearch& s);
-// The counter, the free camera and the menu icon shown, then the search runs.
-void barrelSearchBegin(Scene1Manager& m, const BarrelSearch& s);
-// Every step: the clock label, then each finger lifted over a barrel finds it.
-void barrelSearchStep(Scene1Manager& m, const BarrelSearch& s);
+// Nobody on the map but the barrels (no planes, ground units or plane panel); the total, and the
+// counter at "0/total".
+void prepareBarrelSearch(Scene1Manager& m, const BarrelSearch& s);
+// The search's and the completion's handlers; `s` must live as long as the table.
+void addBarrelSearchHandlers(DispatchTable& table, const BarrelSearch& s);
 // vCamM2B1 shows that barrel; 3 s later the free camera is back. `tip` names the caller in the log.
 void showBarrelTip(Scene1Manager& m, const platform::Ref<platform::SceneObject>& barrel,
                    std::string_view tip);
