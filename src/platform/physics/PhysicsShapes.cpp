@@ -191,7 +191,7 @@ BodyRec* PhysicsWorld::Impl::findOwner(const Collider& comp) {
 
 bool PhysicsWorld::Impl::settingsChanged(const BodyRec& b, const Rigidbody& rb) {
     return rb.useGravity != b.useGravity || rb.constraints != b.constraints ||
-           rb.continuousCollision != b.continuous;
+           rb.continuousCollision != b.continuous || !same(rb.sleepSpeed, b.sleepSpeed);
 }
 
 void PhysicsWorld::Impl::applySettings(BodyRec& b, const Rigidbody& rb) {
@@ -200,6 +200,8 @@ void PhysicsWorld::Impl::applySettings(BodyRec& b, const Rigidbody& rb) {
     b.kinematic = rb.isKinematic;
     b.useGravity = rb.useGravity;
     b.constraints = rb.constraints;
+    b.sleepSpeed = rb.sleepSpeed;
+    body.setSleepingThresholds(sleepThreshold(rb.sleepSpeed), sleepThreshold(rb.sleepSpeed));
     const float mass = usableMass(rb.mass);
     if (b.kinematic) {
         body.setMassProps(0.0f, btVector3(0, 0, 0));

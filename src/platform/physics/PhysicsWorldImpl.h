@@ -36,6 +36,10 @@ constexpr int kAllFilter = -1;          // Bullet group/mask: our own filter dec
 // (speed > 0), and a plane slowed by drag keeps a tiny speed for minutes; any larger threshold would
 // stop it early and answer that question differently.
 inline const float kSleepSpeed = std::sqrt(std::numeric_limits<float>::denorm_min()); // m/s and rad/s
+// The threshold Bullet gets for a body's sleepSpeed: the exact-zero one unless a usable larger one is set.
+inline float sleepThreshold(float sleepSpeed) {
+    return std::isfinite(sleepSpeed) && sleepSpeed > kSleepSpeed ? sleepSpeed : kSleepSpeed;
+}
 
 inline btVector3 toBt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
@@ -149,6 +153,7 @@ struct BodyRec : Entry {
     bool useGravity = true;                           // useGravity as last applied
     int constraints = 0;                              // constraint bits as last applied
     bool continuous = false;                          // continuousCollision as last applied
+    float sleepSpeed = 0.0f;                          // sleepSpeed as last applied
     std::uint64_t version = 0;                        // transform version last written or followed
     btTransform written = btTransform::getIdentity(); // object pose last written to the transform
     std::optional<btTransform> followed; // object pose last taken from the transform, while still true

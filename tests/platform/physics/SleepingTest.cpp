@@ -86,12 +86,29 @@ TEST(SleepingTest, OnlyABodyThatIsExactlyStillSleeps) {
     crate.transform().setPosition(glm::vec3(0, -19.5f, 0));
     crate.addComponent<BoxCollider>();
     Rigidbody& resting = crate.addComponent<Rigidbody>(); // on the ground, under gravity
+    // The same crate as a prop allowed to sleep below 1 cm/s, and one dropped from 3 m with that.
+    SceneObject& prop = w.scene().createObject("RestingProp");
+    prop.transform().setPosition(glm::vec3(5, -19.5f, 0));
+    prop.addComponent<BoxCollider>();
+    Rigidbody& restingProp = prop.addComponent<Rigidbody>();
+    restingProp.sleepSpeed = 0.01f;
+    SceneObject& dropped = w.scene().createObject("DroppedProp");
+    dropped.transform().setPosition(glm::vec3(-5, -16.5f, 0));
+    dropped.addComponent<BoxCollider>();
+    Rigidbody& droppedProp = dropped.addComponent<Rigidbody>();
+    droppedProp.sleepSpeed = 0.01f;
+    w.steps(10);
+    EXPECT_FALSE(droppedProp.isSleeping()) << "at rest when let go, but falling since";
+    EXPECT_LT(dropped.transform().position().y, -16.6f);
     w.steps(kLongRest);
     EXPECT_TRUE(still.isSleeping());
     EXPECT_EQ(still.velocity(), glm::vec3(0));
     EXPECT_FALSE(drifting.isSleeping());
     EXPECT_EQ(drifting.velocity(), glm::vec3(0, 0, 1e-6f)) << "its speed is kept, not rounded away";
     EXPECT_FALSE(resting.isSleeping()) << "the contact leaves it a speed above zero";
+    EXPECT_TRUE(restingProp.isSleeping()) << "its contact jitter is below its sleepSpeed";
+    EXPECT_TRUE(droppedProp.isSleeping()) << "it landed and came to rest";
+    EXPECT_NEAR(dropped.transform().position().y, -19.5f, 0.05f);
 }
 
 TEST(SleepingTest, EveryWayOfMovingOrChangingABodyWakesIt) {
@@ -117,6 +134,7 @@ TEST(SleepingTest, EveryWayOfMovingOrChangingABodyWakesIt) {
         {"useGravity", [](World&, Rigidbody& rb) { rb.useGravity = true; }},
         {"constraints", [](World&, Rigidbody& rb) { rb.constraints = RigidbodyConstraints::FreezeRotation; }},
         {"mass", [](World&, Rigidbody& rb) { rb.mass = 3; }},
+        {"sleepSpeed", [](World&, Rigidbody& rb) { rb.sleepSpeed = 0.01f; }},
         {"kinematic", [](World&, Rigidbody& rb) { rb.isKinematic = true; }},
         {"layer matrix", [](World& w, Rigidbody&) { w.engine->physics().setLayerCollision(0, 5, false); }},
         {"ignored body",
