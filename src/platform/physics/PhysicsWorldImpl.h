@@ -133,6 +133,7 @@ struct ColliderRec : Entry {
     std::uint64_t version = 0;                      // transform version last looked at
     bool needsPlace = true;                         // build and place at the next refresh
     bool lookAgain = true;                          // find the owner body again at the next refresh
+    std::uint64_t movedInStep = 0;                  // trigger: the step it was last placed or moved for
 };
 
 struct BodyRec : Entry {
@@ -198,8 +199,20 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // Bullet tests a pair when one of its objects is awake. A trigger counts as awake while its
+    // body is, and in the step after it was placed or moved; otherwise a trigger and what sleeps
+    // in it stay as the last test left them (the same touches, so no new enter events).
+    struct Dispatcher : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        const Impl* impl = nullptr;
+        bool awake(const btCollisionObject& o) const;
+        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+            return (awake(*a) || awake(*b)) && a->checkCollideWith(b) && b->checkCollideWith(a);
+        }
+    };
+
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -217,6 +230,7 @@ struct PhysicsWorld::Impl {
     std::vector<PairKey> touching;     // pairs in contact after the last step, sorted
     std::vector<PendingEvent> pending; // enter events of the last step
     std::uint64_t queryStamp = 0;      // Transform::changeStamp() when the last query had caught up
+    std::uint64_t stepCount = 1;       // steps taken, plus one: the number of the next step
 
     Impl();
     ~Impl();

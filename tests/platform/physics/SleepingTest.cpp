@@ -45,6 +45,12 @@ struct World {
     std::unique_ptr<Engine> engine;
 };
 
+// Writes down the trigger enters its object gets.
+struct TriggerLog : Component {
+    std::vector<std::string> entered; // names of the other collider's object
+    void onTriggerEnter(Collider& other) override { entered.push_back(other.name()); }
+};
+
 } // namespace
 
 TEST(SleepingTest, AWokenBodyFliesExactlyAsOneThatNeverSlept) {
@@ -205,6 +211,66 @@ TEST(SleepingTest, WhatComesOrMovesIntoASleepingBodyPushesIt) {
         c.intrude(w);
         w.steps(25);
         EXPECT_GT(glm::length(sleeper.transform().position()), 0.05f) << "the sleeper was pushed";
+    }
+}
+
+// A trigger and a body asleep in it are not tested again; a trigger that arrives, is switched on or
+// moves must still see what sleeps there, once.
+TEST(SleepingTest, ATriggerThatArrivesOrMovesMeetsWhatSleepsThereOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(World&)> arrive;
+        const char* logOn; // the object whose TriggerLog sees it
+        const char* entered;
+    } cases[] = {
+        {"built around it",
+         [](World& w) {
+             SceneObject& zone = w.scene().createObject("NewZone");
+             auto& box = zone.addComponent<BoxCollider>();
+             box.isTrigger = true;
+             box.size = glm::vec3(3);
+             zone.addComponent<TriggerLog>();
+         },
+         "NewZone", "Sleeper"},
+        {"moved onto it", [](World& w) { w.scene().find("Zone")->transform().setPosition(glm::vec3(0)); },
+         "Zone", "Sleeper"},
+        {"switched on around it",
+         [](World& w) {
+             SceneObject& zone = *w.scene().find("Zone");
+             zone.transform().setPosition(glm::vec3(0));
+             zone.setActive(false);
+             w.steps(1);
+             zone.setActive(true);
+         },
+         "Zone", "Sleeper"},
+        {"the sleeper's own trigger moved onto a post",
+         [](World& w) { w.scene().find("Sensor")->transform().setLocalPosition(glm::vec3(0, 0, 6)); }, "Post",
+         "Sensor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Rigidbody& sleeper = w.floatingBox("Sleeper", glm::vec3(0));
+        SceneObject& sensor = w.scene().createObject("Sensor", &sleeper.transform());
+        sensor.transform().setLocalPosition(glm::vec3(0, 20, 0));
+        sensor.addComponent<BoxCollider>().isTrigger = true;
+        SceneObject& zone = w.scene().createObject("Zone");
+        zone.transform().setPosition(glm::vec3(0, -20, 0));
+        auto& box = zone.addComponent<BoxCollider>();
+        box.isTrigger = true;
+        box.size = glm::vec3(3);
+        zone.addComponent<TriggerLog>();
+        SceneObject& post = w.scene().createObject("Post");
+        post.transform().setPosition(glm::vec3(0, 0, 6));
+        post.addComponent<BoxCollider>();
+        post.addComponent<TriggerLog>();
+        w.steps(kLongRest);
+        ASSERT_TRUE(sleeper.isSleeping());
+        c.arrive(w);
+        w.steps(25);
+        EXPECT_EQ(w.scene().find(c.logOn)->getComponent<TriggerLog>()->entered,
+                  std::vector<std::string>{c.entered});
+        EXPECT_TRUE(sleeper.isSleeping()) << "a trigger does not push";
     }
 }
 
