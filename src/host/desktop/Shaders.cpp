@@ -12,7 +12,7 @@ namespace {
     "uniform vec4 uPointPositionRange[64];\n"                                                                \
     "uniform vec4 uPointColor[64];\n" /* the ones that light this draw, by index into the above */           \
     "uniform int uLightCount;\n"                                                                             \
-    "uniform int uLightIndex[8];\n"                                                                          \
+    "uniform int uLightIndex[16];\n"                                                                         \
     "uniform vec3 uFogColor;\n"                                                                              \
     "uniform float uFogStart;\n"                                                                             \
     "uniform float uFogEnd;\n"                                                                               \
