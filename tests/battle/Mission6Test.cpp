@@ -129,7 +129,8 @@ TEST_F(Mission6, ATankDestroyedOnTheRoadStopsThereAndTheNextOneReachesTheTunnel)
     // Tank 1 would have reached the tunnel at 300 s; tank 2 does about 21 s later.
     world.run(290.0);
     EXPECT_NE(m->gameStatus, GameStatus::MISSION_UNIVERSAL_FAILED_Continue);
-    EXPECT_NEAR(m->M6enemyTank1->transform().position().x, tank1At.x, 15.0f) << "the wreck stays off the clip";
+    EXPECT_NEAR(m->M6enemyTank1->transform().position().x, tank1At.x, 15.0f)
+        << "the wreck stays off the clip";
     world.run(15.0);
     EXPECT_EQ(m->gameStatus, GameStatus::MISSION_UNIVERSAL_FAILED_Continue);
     EXPECT_EQ(m->m_focusedObject, m->M6enemyTank2);

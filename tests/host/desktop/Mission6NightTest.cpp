@@ -74,7 +74,8 @@ TEST(Mission6Night, TheLandIsDarkAndEveryStreetLightLightsTheGroundUnderIt) {
         const glm::vec4 clip = toClip * glm::vec4(at, 1);
         const int px = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * kWidth);
         const int py = static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * kHeight);
-        ASSERT_TRUE(px >= 1 && px < kWidth - 1 && py >= 1 && py < kHeight - 1) << lamp->name() << " is in view";
+        ASSERT_TRUE(px >= 1 && px < kWidth - 1 && py >= 1 && py < kHeight - 1)
+            << lamp->name() << " is in view";
         float lit = 0.0f;
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)

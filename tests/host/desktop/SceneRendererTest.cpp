@@ -218,7 +218,8 @@ TEST_F(SceneRendererPixels, EveryLampOfAStreetLightsTheGroundUnderIt) {
         const float x = static_cast<float>(i) * kSpacing;
         EXPECT_GT(brightness(x), 0.2f) << "the ground under lamp " << i;
         if (i + 1 < kLamps) {
-            EXPECT_LT(brightness(x + kSpacing / 2), 0.05f) << "the ground between lamps " << i << " and " << i + 1;
+            EXPECT_LT(brightness(x + kSpacing / 2), 0.05f)
+                << "the ground between lamps " << i << " and " << i + 1;
         }
     }
 }
