@@ -126,12 +126,12 @@ TEST_F(Mission6, ATankDestroyedOnTheRoadStopsThereAndTheNextOneReachesTheTunnel)
     ASSERT_NE(tank1, nullptr);
     tank1->isDead = true;
     tank1->crashTank();
-    // Tank 1 would have reached the tunnel at 300 s; tank 2 does about 21 s later.
-    world.run(290.0);
+    // Tank 1 would have reached the tunnel at 420 s; tank 2 does 30 s later.
+    world.run(410.0);
     EXPECT_NE(m->gameStatus, GameStatus::MISSION_UNIVERSAL_FAILED_Continue);
     EXPECT_NEAR(m->M6enemyTank1->transform().position().x, tank1At.x, 15.0f)
         << "the wreck stays off the clip";
-    world.run(15.0);
+    world.run(25.0);
     EXPECT_EQ(m->gameStatus, GameStatus::MISSION_UNIVERSAL_FAILED_Continue);
     EXPECT_EQ(m->m_focusedObject, m->M6enemyTank2);
     EXPECT_NEAR(m->M6enemyTank2->transform().position().x, 99.0f, 1.0f);
