@@ -75,7 +75,7 @@ std::vector<Ref<SceneObject>> missionTargets(Scene1Manager& m) {
     return out;
 }
 
-TargetMark placeTargetMark(const glm::vec3& screenPoint, glm::vec2 screen, float margin) {
+TargetMark placeTargetMark(const glm::vec3& screenPoint, glm::vec2 screen, const glm::vec4& insets) {
     const glm::vec2 p(screenPoint);
     TargetMark mark;
     if (screenPoint.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f && p.x <= screen.x && p.y <= screen.y) {
@@ -89,10 +89,13 @@ TargetMark placeTargetMark(const glm::vec3& screenPoint, glm::vec2 screen, float
     if (glm::length(d) < 1e-3f)
         d = {0.0f, -1.0f}; // straight behind: point down, the way the camera turns round most often
     d = glm::normalize(d);
-    const glm::vec2 reach = glm::max(centre - margin, glm::vec2(0.0f));
-    const float tx = std::abs(d.x) > 1e-6f ? reach.x / std::abs(d.x) : INFINITY;
-    const float ty = std::abs(d.y) > 1e-6f ? reach.y / std::abs(d.y) : INFINITY;
-    mark.position = centre + d * std::min(tx, ty);
+    // Out from the centre along d to the first side of the inset rectangle.
+    const glm::vec2 lo(insets.x, insets.y), hi = screen - glm::vec2(insets.z, insets.w);
+    float t = INFINITY;
+    for (int axis = 0; axis < 2; ++axis)
+        if (std::abs(d[axis]) > 1e-6f)
+            t = std::min(t, ((d[axis] > 0.0f ? hi[axis] : lo[axis]) - centre[axis]) / d[axis]);
+    mark.position = glm::clamp(centre + d * std::max(t, 0.0f), glm::min(lo, hi), glm::max(lo, hi));
     mark.direction = d;
     return mark;
 }
@@ -100,30 +103,29 @@ TargetMark placeTargetMark(const glm::vec3& screenPoint, glm::vec2 screen, float
 void TargetMarkers::reflect(platform::TypeBuilder<TargetMarkers>& t) {
     t.field("ringTemplate", &TargetMarkers::ringTemplate)
         .field("arrowTemplate", &TargetMarkers::arrowTemplate)
+        .field("ownRingTemplate", &TargetMarkers::ownRingTemplate)
+        .field("ownArrowTemplate", &TargetMarkers::ownArrowTemplate)
         .field("lift", &TargetMarkers::lift)
-        .field("edgeMargin", &TargetMarkers::edgeMargin);
+        .field("edgeInsets", &TargetMarkers::edgeInsets);
 }
 
 void TargetMarkers::start() {
     scm = Scene1Manager::find(object().scene());
-    for (const Ref<SceneObject>& t : {ringTemplate, arrowTemplate})
+    for (const Ref<SceneObject>& t : {ringTemplate, arrowTemplate, ownRingTemplate, ownArrowTemplate})
         if (t)
             t->setActive(false);
 }
 
-bool TargetMarkers::showingNow() const {
-    return scm && inPlayerTurn(scm->gameStatus);
-}
-
-TargetMarkers::Marks& TargetMarkers::marksFor(std::size_t index) {
-    while (marks_.size() <= index) {
+TargetMarkers::Marks& TargetMarkers::marksFor(Pool& pool, std::size_t index) {
+    while (pool.marks.size() <= index) {
         Marks made;
-        for (auto [from, to] : {std::pair{&ringTemplate, &made.ring}, std::pair{&arrowTemplate, &made.arrow}})
+        for (auto [from, to] :
+             {std::pair{pool.ringTemplate, &made.ring}, std::pair{pool.arrowTemplate, &made.arrow}})
             if (*from)
                 *to = Ref<SceneObject>(&object().scene().instantiate(**from, &object().transform()));
-        marks_.push_back(made);
+        pool.marks.push_back(made);
     }
-    return marks_[index];
+    return pool.marks[index];
 }
 
 void TargetMarkers::placeAt(SceneObject& mark, glm::vec2 screenPixels) {
@@ -136,52 +138,60 @@ void TargetMarkers::placeAt(SceneObject& mark, glm::vec2 screenPixels) {
     rect->anchoredPosition = (screenPixels - frame.origin) / frame.scale - frame.min;
 }
 
-void TargetMarkers::hideFrom(std::size_t first) {
-    for (std::size_t i = first; i < marks_.size(); ++i)
-        for (const Ref<SceneObject>& o : {marks_[i].ring, marks_[i].arrow})
+void TargetMarkers::hideFrom(Pool& pool, std::size_t first) {
+    for (std::size_t i = first; i < pool.marks.size(); ++i)
+        for (const Ref<SceneObject>& o : {pool.marks[i].ring, pool.marks[i].arrow})
             if (o && o->activeSelf())
                 o->setActive(false);
 }
 
-void TargetMarkers::lateUpdate() {
-    const Ref<platform::Camera> camera = platform::Camera::main(engine());
-    if (!showingNow() || !camera) {
-        hideFrom(0);
-        return;
-    }
-    const std::vector<Ref<SceneObject>> targets = missionTargets(*scm);
+int TargetMarkers::Pool::shown(bool rings) const {
+    return static_cast<int>(std::count_if(marks.begin(), marks.end(), [&](const Marks& m) {
+        const Ref<SceneObject>& o = rings ? m.ring : m.arrow;
+        return o && o->activeSelf();
+    }));
+}
+
+void TargetMarkers::mark(Pool& pool, const std::vector<Ref<SceneObject>>& objects,
+                         const platform::Camera& camera) {
     const glm::vec2 screen(static_cast<float>(engine().screenWidth()),
                            static_cast<float>(engine().screenHeight()));
-    const float margin = edgeMargin * platform::uiFrameOf(object()).scale.y;
-    for (std::size_t i = 0; i < targets.size(); ++i) {
+    const glm::vec4 insets = edgeInsets * platform::uiFrameOf(object()).scale.y;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
         const glm::vec3 at =
-            camera->worldToScreenPoint(targets[i]->transform().position() + glm::vec3(0, lift, 0));
-        const TargetMark mark = placeTargetMark(at, screen, margin);
-        Marks& marks = marksFor(i);
-        const Ref<SceneObject>& shown = mark.onScreen ? marks.ring : marks.arrow;
-        const Ref<SceneObject>& hidden = mark.onScreen ? marks.arrow : marks.ring;
+            camera.worldToScreenPoint(objects[i]->transform().position() + glm::vec3(0, lift, 0));
+        const TargetMark placed = placeTargetMark(at, screen, insets);
+        Marks& marks = marksFor(pool, i);
+        const Ref<SceneObject>& shown = placed.onScreen ? marks.ring : marks.arrow;
+        const Ref<SceneObject>& hidden = placed.onScreen ? marks.arrow : marks.ring;
         if (hidden && hidden->activeSelf())
             hidden->setActive(false);
         if (!shown)
             continue;
-        placeAt(*shown, mark.position);
-        const float turn =
-            mark.onScreen ? 0.0f : std::atan2(mark.direction.y, mark.direction.x) - glm::half_pi<float>();
+        placeAt(*shown, placed.position);
+        const float turn = placed.onScreen
+                               ? 0.0f
+                               : std::atan2(placed.direction.y, placed.direction.x) - glm::half_pi<float>();
         shown->transform().setLocalRotation(glm::angleAxis(turn, glm::vec3(0.0f, 0.0f, 1.0f)));
         if (!shown->activeSelf())
             shown->setActive(true);
     }
-    hideFrom(targets.size());
+    hideFrom(pool, objects.size());
 }
 
-int TargetMarkers::ringsShown() const {
-    return static_cast<int>(std::count_if(marks_.begin(), marks_.end(),
-                                          [](const Marks& m) { return m.ring && m.ring->activeSelf(); }));
-}
-
-int TargetMarkers::arrowsShown() const {
-    return static_cast<int>(std::count_if(marks_.begin(), marks_.end(),
-                                          [](const Marks& m) { return m.arrow && m.arrow->activeSelf(); }));
+void TargetMarkers::lateUpdate() {
+    const Ref<platform::Camera> camera = platform::Camera::main(engine());
+    // Only in the player's turn: in cut-scenes and briefings the marks would be clutter.
+    if (!scm || !inPlayerTurn(scm->gameStatus) || !camera) {
+        hideFrom(targets_, 0);
+        hideFrom(own_, 0);
+        return;
+    }
+    mark(targets_, missionTargets(*scm), *camera);
+    std::vector<Ref<SceneObject>> own;
+    if (scm->gameStatus == GameStatus::PLAYER_CHOOSING_PLANE_Continue)
+        addStanding(own, scm->PlayerCharecters);
+    mark(own_, own, *camera);
 }
 
 } // namespace battle

@@ -1,7 +1,8 @@
 #pragma once
 // Marks what the player has to destroy: a ring over each target that is on screen and, for one that
 // is not, an arrow on the screen's edge pointing the way to it. The targets are the units the
-// mission is won by. It only looks: the marks take no pointer and no game rule reads them.
+// mission is won by. While the player is to pick a plane, the own planes get marks of their own
+// colour too. It only looks: the marks take no pointer and no game rule reads them.
 
 #include "platform/Component.h"
 #include "platform/Reflection.h"
@@ -27,8 +28,8 @@ struct TargetMark {
     glm::vec2 direction{0.0f, 1.0f}; // unit length, from the screen's centre towards the target
 };
 // `screenPoint` is the target as the camera projects it (x, y in pixels, z its depth: negative
-// behind the camera). Arrows keep `margin` pixels from the edge.
-TargetMark placeTargetMark(const glm::vec3& screenPoint, glm::vec2 screen, float margin);
+// behind the camera). Arrows stay inside the screen by `insets` pixels (left, bottom, right, top).
+TargetMark placeTargetMark(const glm::vec3& screenPoint, glm::vec2 screen, const glm::vec4& insets);
 
 class TargetMarkers : public platform::Component {
 public:
@@ -38,8 +39,12 @@ public:
     // Inactive templates under this object, copied once per target. The arrow points up (+y).
     platform::Ref<platform::SceneObject> ringTemplate;
     platform::Ref<platform::SceneObject> arrowTemplate;
-    float lift = 4.0f;        // m above the target's pivot, so the ring sits on the unit, not its wheels
-    float edgeMargin = 70.0f; // reference pixels between an arrow's centre and the screen's edge
+    platform::Ref<platform::SceneObject> ownRingTemplate; // the player's planes, to be picked
+    platform::Ref<platform::SceneObject> ownArrowTemplate;
+    float lift = 4.0f; // m above the target's pivot, so the ring sits on the unit, not its wheels
+    // Reference pixels between an arrow's centre and the screen's left, bottom, right and top edges:
+    // clear of the bottom bar and of the menu and ammunition rows at the top.
+    glm::vec4 edgeInsets{70.0f, 160.0f, 70.0f, 320.0f};
 
     platform::Ref<Scene1Manager> scm; // the director, found at start
 
@@ -47,21 +52,31 @@ public:
     // After the cameras have moved: the marks follow what is drawn.
     void lateUpdate() override;
 
-    // The marks shown now (for tests): rings first, then arrows, one per target each.
-    int ringsShown() const;
-    int arrowsShown() const;
+    // The marks shown now (for tests): on the targets, and on the own planes.
+    int ringsShown() const { return targets_.shown(true); }
+    int arrowsShown() const { return targets_.shown(false); }
+    int ownMarksShown() const { return own_.shown(true) + own_.shown(false); }
 
 private:
     struct Marks {
         platform::Ref<platform::SceneObject> ring, arrow;
     };
-    // Shown while the player plays a turn: the marks would only clutter cut-scenes and briefings.
-    bool showingNow() const;
-    Marks& marksFor(std::size_t index);
+    // One kind of mark: copies of its two templates, one pair per marked object, reused.
+    struct Pool {
+        const platform::Ref<platform::SceneObject>* ringTemplate;
+        const platform::Ref<platform::SceneObject>* arrowTemplate;
+        std::vector<Marks> marks;
+        int shown(bool rings) const;
+    };
+    // Marks the objects through the camera and hides the pool's other marks.
+    void mark(Pool& pool, const std::vector<platform::Ref<platform::SceneObject>>& objects,
+              const platform::Camera& camera);
+    Marks& marksFor(Pool& pool, std::size_t index);
     void placeAt(platform::SceneObject& mark, glm::vec2 screenPixels);
-    void hideFrom(std::size_t first);
+    static void hideFrom(Pool& pool, std::size_t first);
 
-    std::vector<Marks> marks_; // one pair per target, reused from frame to frame
+    Pool targets_{&ringTemplate, &arrowTemplate, {}};
+    Pool own_{&ownRingTemplate, &ownArrowTemplate, {}};
 };
 
 } // namespace battle

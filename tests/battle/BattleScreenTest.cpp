@@ -8,6 +8,7 @@
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/camera/CameraSystem.h"
+#include "platform/input/Input.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
@@ -42,54 +43,48 @@ void frames(testing_support::TestWorld& world, int n) {
         world.engine->frame(1.0 / 60.0);
 }
 
-// Into the player's choosing state, with the briefing and its cut-scenes skipped.
+// Into the player's choosing state, with the briefing and its cut-scenes skipped (the planes are
+// shown as the cut-scenes' end shows them).
 void toPlayersTurn(testing_support::TestWorld& world, Scene1Manager& m) {
     for (const char* panel : {"panelMission1Info", "panelMission3Info"})
         if (Ref<SceneObject> o = world.scene().find(panel))
             o->setActive(false);
+    for (const Ref<SceneObject>& plane : m.PlayerCharecters)
+        plane->setActive(true);
     m.gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_Begin;
     frames(world, 3);
 }
 
 TEST(TargetMarks, ARingOverATargetOnScreenAndAnArrowAtTheEdgeTowardsOneOffIt) {
     const glm::vec2 screen{1280, 720};
-    const float margin = 40;
+    const glm::vec4 insets{40, 100, 40, 200}; // left, bottom, right, top
     struct Case {
         const char* name;
         glm::vec3 projected;
         bool onScreen;
         glm::vec2 direction; // the arrow's, when off screen
+        glm::vec2 at;        // where the arrow sits
     } cases[] = {
-        {"in view", {300, 200, 50}, true, {}},
-        {"on the edge", {1280, 0, 50}, true, {}},
-        {"right of the view", {3000, 360, 50}, false, {1, 0}},
-        {"above the view", {640, 5000, 50}, false, {0, 1}},
-        {"behind, seen mirrored to the left", {100, 360, -50}, false, {1, 0}},
-        {"straight behind", {640, 360, -50}, false, {0, -1}},
-        {"far below and left", {-4000, -4000, 50}, false, glm::normalize(glm::vec2(-4640, -4360))},
+        {"in view", {300, 200, 50}, true, {}, {300, 200}},
+        {"on the edge", {1280, 0, 50}, true, {}, {1280, 0}},
+        {"right of the view", {3000, 360, 50}, false, {1, 0}, {1240, 360}},
+        {"above the view, below the top inset", {640, 5000, 50}, false, {0, 1}, {640, 520}},
+        {"below the view, above the bottom inset", {640, -5000, 50}, false, {0, -1}, {640, 100}},
+        {"behind, seen mirrored to the left", {100, 360, -50}, false, {1, 0}, {1240, 360}},
+        {"straight behind", {640, 360, -50}, false, {0, -1}, {640, 100}},
+        // Towards the lower left corner the bottom inset is met first (260 below the centre).
+        {"far below and left", {-4360, -4640, 50}, false, glm::normalize(glm::vec2(-1, -1)), {380, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const battle::TargetMark mark = battle::placeTargetMark(c.projected, screen, margin);
+        const battle::TargetMark mark = battle::placeTargetMark(c.projected, screen, insets);
         EXPECT_EQ(mark.onScreen, c.onScreen);
-        if (c.onScreen) {
-            EXPECT_EQ(mark.position, glm::vec2(c.projected));
-            continue;
+        EXPECT_NEAR(mark.position.x, c.at.x, 0.01f);
+        EXPECT_NEAR(mark.position.y, c.at.y, 0.01f);
+        if (!c.onScreen) {
+            EXPECT_NEAR(mark.direction.x, c.direction.x, 1e-4f);
+            EXPECT_NEAR(mark.direction.y, c.direction.y, 1e-4f);
         }
-        EXPECT_NEAR(mark.direction.x, c.direction.x, 1e-4f);
-        EXPECT_NEAR(mark.direction.y, c.direction.y, 1e-4f);
-        // On the inset border: inside the screen by the margin, touching it on one side at least.
-        const glm::vec2 p = mark.position;
-        EXPECT_GE(p.x, margin - 0.01f);
-        EXPECT_LE(p.x, screen.x - margin + 0.01f);
-        EXPECT_GE(p.y, margin - 0.01f);
-        EXPECT_LE(p.y, screen.y - margin + 0.01f);
-        const float toEdge =
-            std::min({p.x - margin, screen.x - margin - p.x, p.y - margin, screen.y - margin - p.y});
-        EXPECT_NEAR(toEdge, 0.0f, 0.01f);
-        // Along the target's direction from the centre.
-        const glm::vec2 out = glm::normalize(p - screen * 0.5f);
-        EXPECT_NEAR(glm::dot(out, mark.direction), 1.0f, 1e-4f);
     }
 }
 
@@ -111,6 +106,8 @@ TEST(TargetMarks, TheMissionsTargetsAreMarkedInThePlayersTurn) {
         ASSERT_EQ(targets.size(), mission == 1 ? 1u : m->EnemyCharecters.size());
         ASSERT_FALSE(targets.empty());
         EXPECT_EQ(marks->ringsShown() + marks->arrowsShown(), static_cast<int>(targets.size()));
+        EXPECT_EQ(marks->ownMarksShown(), static_cast<int>(m->PlayerCharecters.size()))
+            << "the planes to pick are marked while the player chooses";
 
         // The free camera straight over the first target, looking down: it is in view.
         platform::Transform& cam = m->vCam_Free->transform();
@@ -124,10 +121,41 @@ TEST(TargetMarks, TheMissionsTargetsAreMarkedInThePlayersTurn) {
         EXPECT_EQ(marks->ringsShown(), 0);
         EXPECT_EQ(marks->arrowsShown(), static_cast<int>(targets.size()));
 
+        m->activePlayerPlane = m->PlayerCharecters.front();
+        m->gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_End;
+        frames(world, 3);
+        EXPECT_EQ(marks->ownMarksShown(), 0) << "a picked plane needs no mark";
+        EXPECT_EQ(marks->arrowsShown(), static_cast<int>(targets.size())) << "the targets stay marked";
+
         m->missionComleted = true;
         frames(world, 2);
         EXPECT_EQ(marks->ringsShown() + marks->arrowsShown(), 0) << "nothing is left to mark";
     }
+}
+
+// An empty count turns red and shows the shop's cart; its row opens the shop.
+TEST(AmmoRows, AnEmptyCountPointsToTheShop) {
+    testing_support::TestWorld world;
+    Ref<Scene1Manager> m = startMission(world, 1);
+    ASSERT_TRUE(m);
+    toPlayersTurn(world, *m);
+    const Ref<SceneObject> cart = world.scene().findIncludingInactive("hudBombs_shop");
+    ASSERT_TRUE(cart);
+    for (const int bombs : {2, 0, 1}) {
+        SCOPED_TRACE(bombs);
+        m->inventoryPlayerCommonBombs = bombs;
+        frames(world, 1);
+        EXPECT_EQ(cart->activeSelf(), bombs == 0);
+        EXPECT_EQ(m->playerCommonBombsCountText->color.y < 0.5f, bombs == 0) << "red only when empty";
+    }
+    m->inventoryPlayerCommonBombs = 0;
+    frames(world, 1);
+    const glm::vec2 row = platform::uiFrameOf(*world.scene().find("hudBombs")).screenRect().center();
+    world.engine->input().mouseButton(platform::kMouseLeft, true, row);
+    frames(world, 1);
+    world.engine->input().mouseButton(platform::kMouseLeft, false, row);
+    frames(world, 2);
+    EXPECT_TRUE(m->panelShop->activeSelf()) << "the row opens the shop";
 }
 
 bool shownNow(testing_support::TestWorld& world, const Ref<SceneObject>& panel) {
