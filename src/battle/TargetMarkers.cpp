@@ -75,7 +75,27 @@ std::vector<Ref<SceneObject>> missionTargets(Scene1Manager& m) {
     return out;
 }
 
-TargetMark placeTargetMark(const glm::vec3& screenPoint, glm::vec2 screen, const glm::vec4& insets) {
+namespace {
+
+// How far out from `from` along the unit d the ray enters the box lo..hi; infinity when it misses it.
+float entering(glm::vec2 from, glm::vec2 d, glm::vec2 lo, glm::vec2 hi) {
+    float enter = 0.0f, leave = INFINITY;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::abs(d[axis]) < 1e-6f) {
+            if (from[axis] < lo[axis] || from[axis] > hi[axis])
+                return INFINITY;
+            continue;
+        }
+        const float a = (lo[axis] - from[axis]) / d[axis], b = (hi[axis] - from[axis]) / d[axis];
+        enter = std::max(enter, std::min(a, b));
+        leave = std::min(leave, std::max(a, b));
+    }
+    return enter <= leave ? enter : INFINITY;
+}
+
+} // namespace
+
+TargetMark placeTargetMark(const glm::vec3& screenPoint, glm::vec2 screen, const ArrowBounds& bounds) {
     const glm::vec2 p(screenPoint);
     TargetMark mark;
     if (screenPoint.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f && p.x <= screen.x && p.y <= screen.y) {
@@ -89,13 +109,17 @@ TargetMark placeTargetMark(const glm::vec3& screenPoint, glm::vec2 screen, const
     if (glm::length(d) < 1e-3f)
         d = {0.0f, -1.0f}; // straight behind: point down, the way the camera turns round most often
     d = glm::normalize(d);
-    // Out from the centre along d to the first side of the inset rectangle.
-    const glm::vec2 lo(insets.x, insets.y), hi = screen - glm::vec2(insets.z, insets.w);
+    // Out from the centre to the first side of the inset rectangle, or of a top corner's controls
+    // when the way there crosses them.
+    const glm::vec4& in = bounds.insets;
+    const glm::vec2 lo(in.x, in.y), hi = glm::max(lo, screen - glm::vec2(in.z, in.w));
     float t = INFINITY;
     for (int axis = 0; axis < 2; ++axis)
         if (std::abs(d[axis]) > 1e-6f)
             t = std::min(t, ((d[axis] > 0.0f ? hi[axis] : lo[axis]) - centre[axis]) / d[axis]);
-    mark.position = glm::clamp(centre + d * std::max(t, 0.0f), glm::min(lo, hi), glm::max(lo, hi));
+    t = std::min(t, entering(centre, d, {0.0f, screen.y - bounds.topLeft.y}, {bounds.topLeft.x, screen.y}));
+    t = std::min(t, entering(centre, d, screen - bounds.topRight, screen));
+    mark.position = glm::clamp(centre + d * std::max(t, 0.0f), lo, hi);
     mark.direction = d;
     return mark;
 }
@@ -106,7 +130,9 @@ void TargetMarkers::reflect(platform::TypeBuilder<TargetMarkers>& t) {
         .field("ownRingTemplate", &TargetMarkers::ownRingTemplate)
         .field("ownArrowTemplate", &TargetMarkers::ownArrowTemplate)
         .field("lift", &TargetMarkers::lift)
-        .field("edgeInsets", &TargetMarkers::edgeInsets);
+        .field("edgeInsets", &TargetMarkers::edgeInsets)
+        .field("topLeftClear", &TargetMarkers::topLeftClear)
+        .field("topRightClear", &TargetMarkers::topRightClear);
 }
 
 void TargetMarkers::start() {
@@ -156,11 +182,12 @@ void TargetMarkers::mark(Pool& pool, const std::vector<Ref<SceneObject>>& object
                          const platform::Camera& camera) {
     const glm::vec2 screen(static_cast<float>(engine().screenWidth()),
                            static_cast<float>(engine().screenHeight()));
-    const glm::vec4 insets = edgeInsets * platform::uiFrameOf(object()).scale.y;
+    const float scale = platform::uiFrameOf(object()).scale.y;
+    const ArrowBounds bounds{edgeInsets * scale, topLeftClear * scale, topRightClear * scale};
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const glm::vec3 at =
             camera.worldToScreenPoint(objects[i]->transform().position() + glm::vec3(0, lift, 0));
-        const TargetMark placed = placeTargetMark(at, screen, insets);
+        const TargetMark placed = placeTargetMark(at, screen, bounds);
         Marks& marks = marksFor(pool, i);
         const Ref<SceneObject>& shown = placed.onScreen ? marks.ring : marks.arrow;
         const Ref<SceneObject>& hidden = placed.onScreen ? marks.arrow : marks.ring;

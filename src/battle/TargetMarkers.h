@@ -27,9 +27,17 @@ struct TargetMark {
     glm::vec2 position{0.0f};
     glm::vec2 direction{0.0f, 1.0f}; // unit length, from the screen's centre towards the target
 };
+// Where arrows may sit, in pixels: inside the screen by `insets` (left, bottom, right, top), and
+// below the top corners' controls: `topLeft` and `topRight` are each corner's width along the top
+// edge and the depth it keeps free from the top.
+struct ArrowBounds {
+    glm::vec4 insets{0.0f};
+    glm::vec2 topLeft{0.0f};
+    glm::vec2 topRight{0.0f};
+};
 // `screenPoint` is the target as the camera projects it (x, y in pixels, z its depth: negative
-// behind the camera). Arrows stay inside the screen by `insets` pixels (left, bottom, right, top).
-TargetMark placeTargetMark(const glm::vec3& screenPoint, glm::vec2 screen, const glm::vec4& insets);
+// behind the camera).
+TargetMark placeTargetMark(const glm::vec3& screenPoint, glm::vec2 screen, const ArrowBounds& bounds);
 
 class TargetMarkers : public platform::Component {
 public:
@@ -42,9 +50,12 @@ public:
     platform::Ref<platform::SceneObject> ownRingTemplate; // the player's planes, to be picked
     platform::Ref<platform::SceneObject> ownArrowTemplate;
     float lift = 4.0f; // m above the target's pivot, so the ring sits on the unit, not its wheels
-    // Reference pixels between an arrow's centre and the screen's left, bottom, right and top edges:
-    // clear of the bottom bar and of the menu and ammunition rows at the top.
-    glm::vec4 edgeInsets{70.0f, 160.0f, 70.0f, 320.0f};
+    // Reference pixels between an arrow's centre and the screen's left, bottom, right and top edges
+    // (clear of the bottom bar and the hint above it), and the top corners the arrows keep out of
+    // (the menu and shop icons, the ammunition rows and their buttons): width, depth.
+    glm::vec4 edgeInsets{70.0f, 290.0f, 70.0f, 90.0f};
+    glm::vec2 topLeftClear{290.0f, 180.0f};
+    glm::vec2 topRightClear{720.0f, 330.0f};
 
     platform::Ref<Scene1Manager> scm; // the director, found at start
 

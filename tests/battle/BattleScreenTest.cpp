@@ -57,7 +57,9 @@ void toPlayersTurn(testing_support::TestWorld& world, Scene1Manager& m) {
 
 TEST(TargetMarks, ARingOverATargetOnScreenAndAnArrowAtTheEdgeTowardsOneOffIt) {
     const glm::vec2 screen{1280, 720};
-    const glm::vec4 insets{40, 100, 40, 200}; // left, bottom, right, top
+    // 40 from the sides, 100 from the bottom and 60 from the top; the top left keeps 200 x 150 free,
+    // the top right 400 x 250.
+    const battle::ArrowBounds bounds{{40, 100, 40, 60}, {200, 150}, {400, 250}};
     struct Case {
         const char* name;
         glm::vec3 projected;
@@ -68,16 +70,33 @@ TEST(TargetMarks, ARingOverATargetOnScreenAndAnArrowAtTheEdgeTowardsOneOffIt) {
         {"in view", {300, 200, 50}, true, {}, {300, 200}},
         {"on the edge", {1280, 0, 50}, true, {}, {1280, 0}},
         {"right of the view", {3000, 360, 50}, false, {1, 0}, {1240, 360}},
-        {"above the view, below the top inset", {640, 5000, 50}, false, {0, 1}, {640, 520}},
+        {"above the view", {640, 5000, 50}, false, {0, 1}, {640, 660}},
         {"below the view, above the bottom inset", {640, -5000, 50}, false, {0, -1}, {640, 100}},
         {"behind, seen mirrored to the left", {100, 360, -50}, false, {1, 0}, {1240, 360}},
         {"straight behind", {640, 360, -50}, false, {0, -1}, {640, 100}},
         // Towards the lower left corner the bottom inset is met first (260 below the centre).
         {"far below and left", {-4360, -4640, 50}, false, glm::normalize(glm::vec2(-1, -1)), {380, 100}},
+        // Up and right the way to the top edge crosses the top right's controls: the arrow stops at
+        // their side; up and left it stops below the icons.
+        {"up and right, beside the top right's controls",
+         {640 + 5000, 360 + 5000, 50},
+         false,
+         glm::normalize(glm::vec2(1, 1)),
+         {880, 600}},
+        {"up and left, beside the top left's icons",
+         {640 - 5000, 360 + 3000, 50},
+         false,
+         glm::normalize(glm::vec2(-5, 3)),
+         {200, 624}},
+        {"up and a little left, the top edge is free",
+         {640 - 500, 360 + 5000, 50},
+         false,
+         glm::normalize(glm::vec2(-500, 5000)),
+         {610, 660}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const battle::TargetMark mark = battle::placeTargetMark(c.projected, screen, insets);
+        const battle::TargetMark mark = battle::placeTargetMark(c.projected, screen, bounds);
         EXPECT_EQ(mark.onScreen, c.onScreen);
         EXPECT_NEAR(mark.position.x, c.at.x, 0.01f);
         EXPECT_NEAR(mark.position.y, c.at.y, 0.01f);
