@@ -145,8 +145,9 @@ void TargetMarkers::start() {
 TargetMarkers::Marks& TargetMarkers::marksFor(Pool& pool, std::size_t index) {
     while (pool.marks.size() <= index) {
         Marks made;
-        for (auto [from, to] :
-             {std::pair{pool.ringTemplate, &made.ring}, std::pair{pool.arrowTemplate, &made.arrow}})
+        const Ref<SceneObject>& ring = pool.own ? ownRingTemplate : ringTemplate;
+        const Ref<SceneObject>& arrow = pool.own ? ownArrowTemplate : arrowTemplate;
+        for (auto [from, to] : {std::pair{&ring, &made.ring}, std::pair{&arrow, &made.arrow}})
             if (*from)
                 *to = Ref<SceneObject>(&object().scene().instantiate(**from, &object().transform()));
         pool.marks.push_back(made);

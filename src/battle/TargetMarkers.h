@@ -74,8 +74,7 @@ private:
     };
     // One kind of mark: copies of its two templates, one pair per marked object, reused.
     struct Pool {
-        const platform::Ref<platform::SceneObject>* ringTemplate;
-        const platform::Ref<platform::SceneObject>* arrowTemplate;
+        bool own = false; // the own planes' marks, else the targets'
         std::vector<Marks> marks;
         int shown(bool rings) const;
     };
@@ -86,8 +85,8 @@ private:
     void placeAt(platform::SceneObject& mark, glm::vec2 screenPixels);
     static void hideFrom(Pool& pool, std::size_t first);
 
-    Pool targets_{&ringTemplate, &arrowTemplate, {}};
-    Pool own_{&ownRingTemplate, &ownArrowTemplate, {}};
+    Pool targets_{false, {}};
+    Pool own_{true, {}};
 };
 
 } // namespace battle
