@@ -20,11 +20,8 @@ namespace {
 using S = GameStatus;
 constexpr std::array kNotBuiltYet{
     // Mission 10.
-    S::INTRO_MISSION10_Begin,
-    S::INTRO_MISSION10_End,
-    S::MISSION10_BIG_ROCKET_Launch_Begin,
-    S::MISSION10_COMPLETED_Begin,
-    S::MISSION10_COMPLETED_End,
+    S::INTRO_MISSION10_Begin,     S::INTRO_MISSION10_End,     S::MISSION10_BIG_ROCKET_Launch_Begin,
+    S::MISSION10_COMPLETED_Begin, S::MISSION10_COMPLETED_End,
 };
 
 } // namespace
