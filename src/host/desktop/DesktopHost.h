@@ -7,6 +7,7 @@
 
 #include "host/CommandLine.h"
 #include "host/HeadlessHost.h"
+#include "host/InputScript.h"
 
 #include <filesystem>
 #include <string>
@@ -18,6 +19,7 @@ class Engine;
 namespace host {
 
 class GlWindow;
+class InputRecorder;
 class RenderTarget;
 
 class DesktopHost {
@@ -33,16 +35,21 @@ public:
     // GL context; 2 when the screenshot cannot be written.
     int run(RunStats& stats);
 
+    // With --record: how the run began, for the recording's first line (the screen is filled in).
+    void setRecordedStart(ScriptStart start) { recordedStart_ = std::move(start); }
+
     // "skyturn-<local time>.png" in that folder, for F12 (the folder: ScreenshotFolder.h).
     static std::filesystem::path screenshotName(const std::filesystem::path& folder);
 
 private:
     // Makes the frame the window's drawable size when that has changed since the last frame.
-    void followDrawableSize(GlWindow& window, RenderTarget& target, int& width, int& height);
+    void followDrawableSize(GlWindow& window, RenderTarget& target, int& width, int& height,
+                            InputRecorder* recorder);
 
-    platform::Engine& engine_; // owned by the caller; outlives the host
-    Options options_;          // window size, run length, screenshot
-    bool running_ = false;     // the frame loop goes on
+    platform::Engine& engine_;  // owned by the caller; outlives the host
+    Options options_;           // window size, run length, screenshot
+    bool running_ = false;      // the frame loop goes on
+    ScriptStart recordedStart_; // --record: seed, scene, store ... of this run
 };
 
 } // namespace host
