@@ -209,7 +209,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                    "Desktop: every frame advances this many game seconds (or 1/N), paced to the wall clock")
         ->type_name("SECONDS");
     app.add_option("--record", record,
-                   "Desktop: write what you do as an input script a headless run replays (implies "
+                   "Desktop: write what you do as an input script a headless run replays (plays with "
                    "--fixed-frame 1/60)")
         ->type_name("FILE.jsonl");
     app.add_flag("--version", version, "Print the version and exit");
@@ -313,8 +313,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             checkWritable("--record", record);
             o.recordFile = record;
             // The headless host's frame: a recording replays frame by frame.
-            if (!o.fixedFrame)
-                o.fixedFrame = HeadlessHost::kFrameSeconds;
+            if (o.fixedFrame && *o.fixedFrame != HeadlessHost::kFrameSeconds)
+                fail("--record plays in the headless host's frames; --fixed-frame can only be 1/60 with it");
+            o.fixedFrame = HeadlessHost::kFrameSeconds;
         }
         o.contentDir = resolveContentDir(given("--content"), content);
         if (given("--input")) {

@@ -94,7 +94,8 @@ void InputRecorder::write(const FrameClock& at, nlohmann::json event) {
         return;
     nlohmann::ordered_json line;
     line["clock"] = floorMicro(at.clock);
-    line["scene"] = at.scene;
+    if (!at.scene.empty())
+        line["scene"] = at.scene;
     line["t"] = floorMicro(std::max(0.0, at.sceneTime));
     for (const auto& item : event.items())
         line[item.key()] = item.value();
