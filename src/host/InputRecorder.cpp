@@ -147,10 +147,11 @@ void InputRecorder::finger(Phase phase, glm::vec2 at) {
         touch("ended", at);
         if (gesture_) {
             gesture_->upFrame = frames_.back().frame;
-            // A release off the control is no click; a slider waits for the frame to run.
-            if (!gesture_->slider && !within(*engine_, at, *gesture_->on))
+            // A release off the control (or after it went) is no click; a slider waits for the
+            // frame to run.
+            if (!gesture_->on || (!gesture_->slider && !within(*engine_, at, *gesture_->on)))
                 gesture_->on = nullptr;
-            if (!gesture_->slider)
+            if (!gesture_->on || !gesture_->slider)
                 resolve();
         }
         break;

@@ -23,6 +23,7 @@
 
 #include <SDL.h>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <epoxy/gl.h>
@@ -169,6 +170,11 @@ int DesktopHost::run(RunStats& stats) {
     const std::optional<double> fixedFrame = options_.fixedFrame;
     if (fixedFrame)
         spdlog::info("HOST: every frame advances {:.6f} s of game time", *fixedFrame);
+    // With a fixed frame --seconds counts frames, as headless: pauses (an advert, a menu) then take
+    // their frames too, and a run stops in the same frame as its headless twin.
+    std::optional<std::uint64_t> fixedFrameLimit;
+    if (fixedFrame && options_.seconds)
+        fixedFrameLimit = static_cast<std::uint64_t>(std::ceil(*options_.seconds / *fixedFrame - 1e-6));
     running_ = true;
     bool screenshotAsked = false; // F12 this frame
     int exitCode = 0;
@@ -235,7 +241,8 @@ int DesktopHost::run(RunStats& stats) {
         SDL_GL_SwapWindow(window->window());
 
         if (engine_.quitRequested() || (options_.frames && stats.frames >= *options_.frames) ||
-            (options_.seconds && gameTime + 1e-9 >= *options_.seconds))
+            (options_.seconds && !fixedFrame && gameTime + 1e-9 >= *options_.seconds) ||
+            (fixedFrameLimit && stats.frames >= *fixedFrameLimit))
             running_ = false;
         // A fixed frame is paced to the wall clock (no faster than real time); a slow machine runs
         // the game slower instead of in longer steps.

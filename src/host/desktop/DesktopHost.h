@@ -3,7 +3,8 @@
 // frame: events to the engine's input, one engine frame, the 3D pass and the user interface into an
 // offscreen target, then the picture to the window. F11 toggles full screen, F12 saves a screenshot.
 // Every other key goes to the engine's input, Escape too: the game's own screens decide what it does,
-// as they do for a headless input script.
+// as they do for a headless input script. With --fixed-frame each frame advances a fixed game time,
+// paced to the wall clock; with --record what the person does is written as an input script.
 
 #include "host/CommandLine.h"
 #include "host/HeadlessHost.h"
