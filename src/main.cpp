@@ -7,6 +7,7 @@
 #include "host/InputScript.h"
 #include "platform/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/store/SettingsStore.h"
 
 #if SKYTURN_HAVE_DESKTOP
 #include "host/desktop/DesktopHost.h"
@@ -57,18 +58,24 @@ int run(int argc, char** argv) {
 #endif
     if (!desktop && !options.screenshotFile.empty())
         return complain("--screenshot needs a window, and there is none: " + why, host::GameSetup::kBadInput);
+    if (!desktop && !options.recordFile.empty())
+        return complain("--record needs a window, and there is none: " + why, host::GameSetup::kBadInput);
 
     host::GameSetup game;
     host::GameSetup::Prepare prepare;
 #if SKYTURN_HAVE_DESKTOP
     // Sound goes to the speakers before the first scene starts its music.
+    // A recording starts from the store as it is before the first scene.
+    platform::SettingsStore::Snapshot storeAtStart;
     if (desktop)
-        prepare = [](platform::Engine& engine) {
+        prepare = [&storeAtStart](platform::Engine& engine) {
             std::string error;
             if (auto speakers = host::SdlAudioBackend::open(error))
                 engine.audio().setBackend(std::move(speakers));
             else
                 spdlog::warn("AUDIO: no sound device, playing silently: {}", error);
+            if (engine.store())
+                storeAtStart = engine.store()->snapshot();
         };
 #endif
     if (const int code = game.start(options, prepare); code != 0)
@@ -80,6 +87,19 @@ int run(int argc, char** argv) {
 #if SKYTURN_HAVE_DESKTOP
     if (desktop) {
         host::DesktopHost window(game.engine(), options);
+        if (!options.recordFile.empty()) {
+            host::ScriptStart start;
+            start.seed = game.seed();
+            start.scene = game.engine().activeSceneName();
+            start.mission = options.mission;
+            start.language = game.engine().device().systemLanguage();
+            const platform::LocalDateTime now = game.engine().device().now();
+            start.today = platform::LocalDateTime{now.year, now.month, now.day};
+            start.ads = options.ads;
+            start.duel = options.duel;
+            start.store = std::move(storeAtStart);
+            window.setRecordedStart(std::move(start));
+        }
         exitCode = window.run(stats);
     }
 #endif
@@ -95,7 +115,7 @@ int run(int argc, char** argv) {
         game.engine().input().setMouseAsTouch(false);
         stats = host::HeadlessHost(game.engine())
                     .run(host::HeadlessHost::frameBudget(options), scripted ? &script : nullptr,
-                         options.startState, options.duel);
+                         options.startState, game.options().duel);
         if (!stats.error.empty())
             exitCode = host::GameSetup::kBadInput;
     }

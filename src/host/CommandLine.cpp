@@ -1,4 +1,5 @@
 #include "host/CommandLine.h"
+#include "host/HeadlessHost.h"
 
 #include "battle/GameStatus.h"
 #include "services/AdSimulator.h"
@@ -6,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Printable.h"
+#include "platform/Time.h"
 #include "progression/StoredState.h"
 
 #include <CLI/CLI.hpp>
@@ -56,6 +58,22 @@ std::uint64_t parseCount(const std::string& flag, const std::string& text) {
     const auto [ptr, ec] = std::from_chars(text.data(), last, value);
     if (text.empty() || ec != std::errc() || ptr != last)
         fail(fmt::format("{}: '{}' is not a whole number (0 or more)", flag, text));
+    return value;
+}
+
+// Game seconds of one frame: a decimal number or 1/N (1/60 is exactly the headless host's frame),
+// above 0 and no longer than the engine's longest frame.
+double parseFrameSeconds(const std::string& text) {
+    double value = -1;
+    if (text.rfind("1/", 0) == 0) {
+        const std::uint64_t n = parseCount("--fixed-frame", text.substr(2));
+        value = n > 0 ? 1.0 / static_cast<double>(n) : -1;
+    } else {
+        value = parseSeconds("--fixed-frame", text);
+    }
+    if (!(value > 0) || value > platform::Time::kMaxFrameTime)
+        fail(fmt::format("--fixed-frame: '{}' is not a frame length (above 0, at most {} s; or 1/N)", text,
+                         platform::Time::kMaxFrameTime));
     return value;
 }
 
@@ -147,7 +165,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CLI::App app("Skyturn: a turn-based air war.", "skyturn");
     Options o;
     std::string scene, dataDir, lang, today, seed, seconds, frames, report, screenshot, at,
-        logLevel = "info", logFile, window, content, input, mission, state, ads = "fill", reminders;
+        logLevel = "info", logFile, window, content, input, mission, state, ads = "fill", reminders,
+        fixedFrame, record;
     bool version = false;
     app.add_flag("--headless", o.headless, "Run without a window or sound, as fast as the CPU allows");
     app.add_option("--scene", scene, "Scene to start in (default: the first of the build list)")
@@ -186,6 +205,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     app.add_option("--reminders", reminders,
                    "on or off: whether the game reminds you to come back (kept for later starts)")
         ->type_name("on|off");
+    app.add_option("--fixed-frame", fixedFrame,
+                   "Desktop: every frame advances this many game seconds (or 1/N), paced to the wall clock")
+        ->type_name("SECONDS");
+    app.add_option("--record", record,
+                   "Desktop: write what you do as an input script a headless run replays (plays with "
+                   "--fixed-frame 1/60)")
+        ->type_name("FILE.jsonl");
     app.add_flag("--version", version, "Print the version and exit");
 
     std::vector<const char*> argv{"skyturn"};
@@ -277,6 +303,19 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (reminders != "on" && reminders != "off")
                 fail(fmt::format("--reminders: '{}' is neither on nor off", reminders));
             o.reminders = reminders == "on";
+        }
+        if (given("--fixed-frame"))
+            o.fixedFrame = parseFrameSeconds(fixedFrame);
+        if (given("--record")) {
+            if (o.headless || given("--input"))
+                fail("--record writes what a person does in the window; it cannot be used with --headless "
+                     "or --input");
+            checkWritable("--record", record);
+            o.recordFile = record;
+            // The headless host's frame: a recording replays frame by frame.
+            if (o.fixedFrame && *o.fixedFrame != HeadlessHost::kFrameSeconds)
+                fail("--record plays in the headless host's frames; --fixed-frame can only be 1/60 with it");
+            o.fixedFrame = HeadlessHost::kFrameSeconds;
         }
         o.contentDir = resolveContentDir(given("--content"), content);
         if (given("--input")) {

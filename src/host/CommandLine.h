@@ -3,6 +3,7 @@
 // mistake costs one line on stderr instead of a half-started game, and the rules can be tested alone.
 
 #include "platform/Device.h"
+#include "platform/store/SettingsStore.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -37,7 +38,13 @@ struct Options {
     std::string startState;                       // tests: the director state to jump to after start-up
     bool duel = false;                            // tests: start the plane duel after start-up
     std::string ads = "fill"; // advert simulator profile: fill, nofill, slow, fail-show, fail-load, click
-    std::optional<bool> reminders; // --reminders on|off: stored as the player's choice; none: keep it
+    std::optional<bool> reminders;    // --reminders on|off: stored as the player's choice; none: keep it
+    std::optional<double> fixedFrame; // desktop: game seconds every frame advances (paced to the wall
+                                      // clock), so that the same input at the same frame repeats a run
+    std::filesystem::path recordFile; // desktop: write what the person does as an input script
+    // Written into the store before the first scene (a recording's start); it must find the store
+    // empty or already holding exactly this.
+    std::optional<platform::SettingsStore::Snapshot> startStore;
 };
 
 enum class CommandAction { Run, Help, Version, Error };

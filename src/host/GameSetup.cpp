@@ -6,6 +6,7 @@
 #include "frontend/Loader.h"
 #include "game/GameTypes.h"
 #include "host/InputScript.h"
+#include "host/WorldHash.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -80,6 +81,26 @@ std::uint64_t seedFromClock() {
     return static_cast<std::uint64_t>(ns) & ((std::uint64_t{1} << 53) - 1);
 }
 
+// What the start line of a recording sets, where the command line left it open: the store, the seed,
+// the language, the date, the first scene; the screen always (the touches' pixels are on it).
+void startAsRecorded(const ScriptStart& recorded, Options& options) {
+    options.startStore = recorded.store;
+    if (!options.seed)
+        options.seed = recorded.seed;
+    if (options.language.empty())
+        options.language = recorded.language;
+    if (!options.today)
+        options.today = recorded.today;
+    if (options.scene.empty()) {
+        options.scene = recorded.scene;
+        options.duel = options.duel || recorded.duel;
+    }
+    options.windowWidth = recorded.width;
+    options.windowHeight = recorded.height;
+    if (options.ads == "fill")
+        options.ads = recorded.ads;
+}
+
 } // namespace
 
 GameSetup::GameSetup() = default;
@@ -95,7 +116,16 @@ GameSetup::~GameSetup() {
     }
 }
 
-int GameSetup::start(const Options& options, const Prepare& prepare) {
+int GameSetup::start(const Options& given, const Prepare& prepare) {
+    // A recording is replayed from where it began, unless the command line says otherwise.
+    Options options = given;
+    if (!options.inputScript.empty()) {
+        std::optional<ScriptStart> recorded;
+        if (!InputScript::readStart(options.inputScript, recorded, error_))
+            return kBadInput;
+        if (recorded)
+            startAsRecorded(*recorded, options);
+    }
     options_ = options;
     if (!platform::initLogging(options.logLevel, options.logFile.string(), error_))
         return kBadInput;
@@ -115,6 +145,7 @@ int GameSetup::start(const Options& options, const Prepare& prepare) {
     Report::addSection("loadingBar",
                        [](platform::Engine&) { return frontend::Loader::shownProgressReport(); });
     Report::addSection("notifications", [](platform::Engine&) { return notificationsReport(); });
+    Report::addSection("worldHash", worldHashReport);
     seed_ = options.seed.value_or(seedFromClock());
     platform::random().reseed(seed_);
 
@@ -157,6 +188,21 @@ int GameSetup::start(const Options& options, const Prepare& prepare) {
     // Keys whose rows were unreadable start again from their fresh values; every other key stays.
     progression::restoreFreshValues(*store, store->droppedKeys(), engine_->device().now(),
                                     progression::isRussianOrBelarusian(engine_->device().systemLanguage()));
+    if (options.startStore) {
+        if (!store->keys().empty() && store->snapshot() != *options.startStore) {
+            error_ = fmt::format("the input script starts from its own store, and {} already holds another "
+                                 "game; replay it into an empty data folder",
+                                 store->databasePath().string());
+            return kBadInput;
+        }
+        for (const auto& [key, value] : *options.startStore) {
+            if (const int* i = std::get_if<int>(&value))
+                store->setInt(key, *i);
+            else
+                store->setString(key, std::get<std::string>(value));
+        }
+        store->save();
+    }
     if (options.mission) {
         // The battle reads the mission to play from the store when it starts.
         store->setInt(progression::kCurrentMission, *options.mission);

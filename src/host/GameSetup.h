@@ -42,6 +42,8 @@ public:
 
     const std::string& error() const { return error_; }
     platform::Engine& engine() { return *engine_; }
+    // The options the game started with (a recording's start line fills some in).
+    const Options& options() const { return options_; }
     std::uint64_t seed() const { return seed_; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "battle/BattleReport.h"
 #include "host/InputScript.h"
+#include "host/WorldHash.h"
 #include "platform/Engine.h"
 
 #include <chrono>
@@ -25,6 +26,7 @@ RunStats HeadlessHost::run(std::uint64_t frames, InputScript* script, const std:
     while (stats.frames < frames && !engine_.quitRequested()) {
         if (script && !script->beforeFrame(engine_, stats.error))
             break;
+        noteSceneStart(engine_);
         engine_.frame(kFrameSeconds);
         ++stats.frames;
         if (stats.frames == 1 && !startState.empty() && !battle::setStateByName(engine_, startState)) {

@@ -21,6 +21,7 @@
 #include <limits>
 #include <spdlog/spdlog.h>
 #include <sstream>
+#include <variant>
 
 namespace host {
 
@@ -94,8 +95,9 @@ bool parseEvent(const nlohmann::json& j, ScriptEvent& e, std::string& error) {
     if (j.contains("t") && j.contains("after"))
         return error = R"(an event needs either "t" (game seconds) or "after" (a state name), not both)",
                false;
-    if (!j.contains("t") && !j.contains("after") && !j.contains("scene"))
-        return error = R"(an event needs either "t" (game seconds) or "after" (a state name), or a "scene")",
+    if (!j.contains("t") && !j.contains("after") && !j.contains("scene") && !j.contains("clock"))
+        return error =
+                   R"(an event needs either "t" (game seconds) or "after" (a state name), or a "scene" or "clock")",
                false;
     if (j.contains("scene")) {
         if (!j["scene"].is_string() || j["scene"].get<std::string>().empty())
@@ -110,6 +112,11 @@ bool parseEvent(const nlohmann::json& j, ScriptEvent& e, std::string& error) {
         if (!j["after"].is_string() || j["after"].get<std::string>().empty())
             return error = R"("after" must be a state name)", false;
         e.after = j["after"].get<std::string>();
+    }
+    if (j.contains("clock")) {
+        if (!j["clock"].is_number() || j["clock"].get<double>() < 0)
+            return error = R"("clock" must be a number of seconds, 0 or more)", false;
+        e.clock = j["clock"].get<double>();
     }
     if (j.contains("wait")) {
         if (!j["wait"].is_number() || j["wait"].get<double>() < 0)
@@ -134,10 +141,10 @@ bool parseEvent(const nlohmann::json& j, ScriptEvent& e, std::string& error) {
 
     for (const auto& item : j.items()) {
         const std::string& key = item.key();
-        static const char* known[] = {"t",      "after", "scene", "tap",    "click",    "button", "slider",
-                                      "touch",  "key",   "value", "phase",  "with",     "wait",   "shown",
-                                      "advert", "pan",   "drag",  "follow", "seconds",  "sight",  "lead",
-                                      "fire",   "every", "layer", "from",   "shotSpeed"};
+        static const char* known[] = {"t",      "after", "scene", "tap",    "click",     "button", "slider",
+                                      "touch",  "key",   "value", "phase",  "with",      "wait",   "shown",
+                                      "advert", "pan",   "drag",  "follow", "seconds",   "sight",  "lead",
+                                      "fire",   "every", "layer", "from",   "shotSpeed", "clock"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
             std::end(known))
             return error = "unknown key " + shownName(key), false;
@@ -377,6 +384,104 @@ bool InputScript::load(const std::filesystem::path& file, InputScript& out, std:
     return parse(text.str(), file.string(), out, error);
 }
 
+nlohmann::json InputScript::startJson(const ScriptStart& start) {
+    nlohmann::json store = nlohmann::json::object();
+    for (const auto& [key, value] : start.store)
+        std::visit([&, k = &key](const auto& v) { store[*k] = v; }, value);
+    nlohmann::json j = {{"seed", start.seed},     {"scene", start.scene},
+                        {"lang", start.language}, {"window", {start.width, start.height}},
+                        {"ads", start.ads},       {"store", store}};
+    if (start.mission)
+        j["mission"] = *start.mission;
+    if (start.today)
+        j["today"] = start.today->isoDate();
+    if (start.duel)
+        j["duel"] = true;
+    return {{"start", j}};
+}
+
+namespace {
+
+bool parseStart(const nlohmann::json& j, ScriptStart& out, std::string& error) {
+    const auto& s = j["start"];
+    if (j.size() != 1 || !s.is_object())
+        return error = R"(a start line is {"start": {...}} alone)", false;
+    auto fail = [&](const std::string& what) { return error = "start: " + what, false; };
+    if (!s.contains("seed") || !s["seed"].is_number_unsigned())
+        return fail(R"("seed" must be a whole number)");
+    out.seed = s["seed"].get<std::uint64_t>();
+    if (!s.contains("scene") || !s["scene"].is_string() || s["scene"].get<std::string>().empty())
+        return fail(R"("scene" must be a scene name)");
+    out.scene = s["scene"].get<std::string>();
+    if (s.contains("mission")) {
+        if (!s["mission"].is_number_integer() || s["mission"].get<int>() < 1 || s["mission"].get<int>() > 10)
+            return fail(R"("mission" must be a mission, 1 to 10)");
+        out.mission = s["mission"].get<int>();
+    }
+    if (s.contains("lang")) {
+        if (!s["lang"].is_string())
+            return fail(R"("lang" must be a language code)");
+        out.language = s["lang"].get<std::string>();
+    }
+    if (s.contains("today")) {
+        out.today = s["today"].is_string() ? platform::LocalDateTime::parse(s["today"].get<std::string>())
+                                           : std::nullopt;
+        if (!out.today)
+            return fail(R"("today" must be a date, YYYY-MM-DD)");
+    }
+    const auto& w = s.contains("window") ? s["window"] : nlohmann::json();
+    if (!w.is_array() || w.size() != 2 || !w[0].is_number_integer() || !w[1].is_number_integer() ||
+        w[0].get<int>() <= 0 || w[1].get<int>() <= 0)
+        return fail(R"("window" must be [width, height] in pixels)");
+    out.width = w[0].get<int>();
+    out.height = w[1].get<int>();
+    out.ads = s.value("ads", std::string("fill"));
+    out.duel = s.value("duel", false);
+    if (s.contains("store")) {
+        if (!s["store"].is_object())
+            return fail(R"("store" must be an object of keys)");
+        for (const auto& item : s["store"].items()) {
+            if (item.value().is_number_integer())
+                out.store[item.key()] = item.value().get<int>();
+            else if (item.value().is_string())
+                out.store[item.key()] = item.value().get<std::string>();
+            else
+                return fail("store key " + shownName(item.key()) + " must be a whole number or a text");
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool InputScript::readStart(const std::filesystem::path& file, std::optional<ScriptStart>& out,
+                            std::string& error) {
+    out.reset();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read input script " + file.string();
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
+        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded() || !j.is_object() || !j.contains("start"))
+            return true; // the full read reports what is wrong with it
+        std::string what;
+        if (ScriptStart start; parseStart(j, start, what)) {
+            out = std::move(start);
+            return true;
+        }
+        error = fmt::format("{}:{}: {}", platform::printable(file.string(), kShownFileBytes), number, what);
+        return false;
+    }
+    return true;
+}
+
 bool InputScript::parse(const std::string& text, const std::string& fileName, InputScript& out,
                         std::string& error) {
     out = InputScript();
@@ -395,7 +500,14 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, In
         const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
         if (j.is_discarded())
             what = "not valid JSON";
-        else if (parseEvent(j, e, what) && !e.after.empty() && !stateProbe())
+        else if (j.is_object() && j.contains("start")) {
+            if (!out.events_.empty() || out.start_)
+                what = "a start line comes first, once";
+            else if (ScriptStart start; parseStart(j, start, what))
+                out.start_ = std::move(start);
+            if (what.empty())
+                continue;
+        } else if (parseEvent(j, e, what) && !e.after.empty() && !stateProbe())
             what = R"("after" needs a scene with a battle director)";
         else if (what.empty() && !e.after.empty() && stateCheck() && !stateCheck()(e.after))
             what = R"("after": )" + shownName(e.after) + " is not a state of the battle";
@@ -415,6 +527,8 @@ bool InputScript::due(const ScriptEvent& e, platform::Engine& engine) {
         readySince_.reset();
     }
     if (!e.scene.empty() && engine.activeSceneName() != e.scene)
+        return false;
+    if (e.clock && engine.time().unscaledTime + 1e-9 < *e.clock)
         return false;
     const double now = engine.time().sceneTime();
     if (!readySince_) {

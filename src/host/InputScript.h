@@ -29,13 +29,23 @@
 //     {"after": "ENEMY_PLANE_MOVE_Continue", "click": "buttonShootTeplo", "shown": true}
 //                                                       ... and until the control is on screen
 //     {"scene": "Prelude", "t": 1.0, "button": "nextPage"} wait for that scene, then 1 s into it
+//     {"clock": 61.25, "touch": [[640, 360]], "phase": "began"}   ... not before that many seconds of
+//                                                       the run's own clock (pauses and adverts included)
+//
+// A recording (skyturn --record) starts with a line that says how its run began, which a headless run
+// of it plays from when the command line does not say otherwise:
+//     {"start": {"seed": 7, "scene": "Level1", "lang": "en", "window": [1280, 720], "store": {...}}}
 //
 // Times are game seconds since the scene started; a scene change starts an event's wait afresh (its
 // "t" and "wait" count in the new scene). "after" holds only while a battle director is in the scene.
 // Events run in file order: an event waits for the one before it. An event whose object is missing or
 // hidden stops the run with its line number.
 
+#include "platform/Device.h"
+#include "platform/store/SettingsStore.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -54,13 +64,14 @@ namespace host {
 
 struct ScriptEvent {
     enum class Kind { Tap, Click, Button, Slider, Touch, Key, Advert, Pan, Drag, Follow };
-    int line = 0;            // line in the script file, from 1
-    std::string source;      // the line as written, for messages and the report
-    std::optional<double> t; // game seconds since the scene started
-    std::string after;       // or: the director state to wait for
-    std::string scene;       // and: the scene that must be active (empty: any)
-    double wait = 0;         // game seconds to wait once "t" or "after" holds
-    bool shown = false;      // a click or button waits until its control is on screen (not an error)
+    int line = 0;                // line in the script file, from 1
+    std::string source;          // the line as written, for messages and the report
+    std::optional<double> t;     // game seconds since the scene started
+    std::string after;           // or: the director state to wait for
+    std::string scene;           // and: the scene that must be active (empty: any)
+    std::optional<double> clock; // and: the run's clock (unscaled seconds since it started) has reached it
+    double wait = 0;             // game seconds to wait once "t" or "after" holds
+    bool shown = false;          // a click or button waits until its control is on screen (not an error)
     Kind kind = Kind::Tap;
     std::string target;            // object, control, operation, slider or key name
     float value = 0;               // slider value
@@ -76,6 +87,19 @@ struct ScriptEvent {
     std::string from;              // follow: where shots start; the sight goes on the line from it
     double shotSpeed = 0;          // follow: m/s of a shot from "from": leads by its time of flight
     double every = 0.5;            // follow: game seconds between presses of "fire"
+};
+
+// How a recorded run began (the first line of a recording).
+struct ScriptStart {
+    std::uint64_t seed = 0;
+    std::string scene;                            // the first scene
+    std::optional<int> mission;                   // the mission the battle was started at, if any
+    std::string language;                         // device language code
+    std::optional<platform::LocalDateTime> today; // the date the game saw
+    int width = 0, height = 0;                    // the screen the touches' pixels are on
+    std::string ads;                              // advert simulator profile
+    bool duel = false;                            // the plane duel was set up after start-up
+    platform::SettingsStore::Snapshot store;      // the store before the first scene
 };
 
 class InputScript {
@@ -98,6 +122,14 @@ public:
     // False with "FILE:LINE: what is wrong" when an event cannot be carried out.
     bool beforeFrame(platform::Engine& engine, std::string& error);
 
+    // The start line of a recording, when the script has one.
+    const std::optional<ScriptStart>& recordedStart() const { return start_; }
+    static nlohmann::json startJson(const ScriptStart& start);
+    // Reads only the start line of a script file (before the game starts, to start it as recorded):
+    // none when the script has none; false with "FILE:LINE: what is wrong" when it is bad.
+    static bool readStart(const std::filesystem::path& file, std::optional<ScriptStart>& out,
+                          std::string& error);
+
     bool finished() const { return events_.empty() && steps_.empty(); }
     // The events still waiting, for the report ("pendingInput").
     nlohmann::json pending() const;
@@ -110,6 +142,7 @@ private:
     void queueFollow(const ScriptEvent& e, double until, double nextFire, bool down, glm::vec2 at);
 
     std::string fileName_;
+    std::optional<ScriptStart> start_; // the first line of a recording
     std::deque<ScriptEvent> events_;   // not started yet, in file order
     std::deque<Step> steps_;           // input of the running event, one per frame
     std::optional<double> readySince_; // scene time at which the front event's condition first held

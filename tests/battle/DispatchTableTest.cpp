@@ -19,18 +19,9 @@ namespace {
 // it here; the check below fails while a built state is still listed.
 using S = GameStatus;
 constexpr std::array kNotBuiltYet{
-    // Mission 6.
-    S::INTRO_MISSION6_Begin,
-    S::INTRO_MISSION6_End,
-    S::MISSION6_COMPLETED_Begin,
-    S::MISSION6_COMPLETED_Continue,
-    S::MISSION6_COMPLETED_End,
     // Mission 10.
-    S::INTRO_MISSION10_Begin,
-    S::INTRO_MISSION10_End,
-    S::MISSION10_BIG_ROCKET_Launch_Begin,
-    S::MISSION10_COMPLETED_Begin,
-    S::MISSION10_COMPLETED_End,
+    S::INTRO_MISSION10_Begin,     S::INTRO_MISSION10_End,     S::MISSION10_BIG_ROCKET_Launch_Begin,
+    S::MISSION10_COMPLETED_Begin, S::MISSION10_COMPLETED_End,
 };
 
 } // namespace

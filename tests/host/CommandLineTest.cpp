@@ -90,6 +90,14 @@ TEST_F(CommandLineTest, GoodArgumentListsBecomeOptions) {
              EXPECT_EQ(o.screenshotAt, 2.5);
          }},
         {{"--content", tmp.path().string()}, [&](const Options& o) { EXPECT_EQ(o.contentDir, tmp.path()); }},
+        // 1/60 is exactly the headless host's frame, so a desktop run can take the same steps.
+        {{"--fixed-frame", "1/60"}, [](const Options& o) { EXPECT_EQ(o.fixedFrame, 1.0 / 60.0); }},
+        {{"--fixed-frame", "0.25"}, [](const Options& o) { EXPECT_EQ(o.fixedFrame, 0.25); }},
+        {{"--record", in("r.jsonl")},
+         [&](const Options& o) {
+             EXPECT_EQ(o.recordFile, in("r.jsonl"));
+             EXPECT_EQ(o.fixedFrame, 1.0 / 60.0) << "a recording is made frame by frame";
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -119,6 +127,13 @@ TEST_F(CommandLineTest, BadArgumentListsGiveOneLineSayingWhat) {
         {{"--seed", "18446744073709551616"}, "--seed"},
         {{"--seconds", "1", "--frames", "2"}, "--seconds and --frames"},
         {{"--today", "2026-13-01"}, "--today: '2026-13-01'"},
+        {{"--fixed-frame", "0"}, "--fixed-frame: '0' is not a frame length"},
+        {{"--fixed-frame", "0.5"}, "--fixed-frame: '0.5' is not a frame length"},
+        {{"--fixed-frame", "1/0"}, "--fixed-frame: '1/0' is not a frame length"},
+        {{"--fixed-frame", "2/60"}, "--fixed-frame: '2/60' is not a number of seconds"},
+        {{"--record", in("r.jsonl"), "--headless"}, "--record writes what a person does in the window"},
+        {{"--record", missing + "/r.jsonl"}, "--record: directory"},
+        {{"--record", in("r.jsonl"), "--fixed-frame", "1/30"}, "--fixed-frame can only be 1/60 with it"},
         {{"--today", "2025-02-29"}, "--today: '2025-02-29'"},
         {{"--today", "2024-01-01T00:00"}, "--today: '2024-01-01T00:00' is not a date (YYYY-MM-DD)"},
         {{"--today", "2024-1-01"}, "--today: '2024-1-01'"},

@@ -360,6 +360,15 @@ TEST(InputScriptReadTest, EveryWrongTypeOrNameIsAnErrorOnItsLine) {
         {R"([1, 2])", "an event is a JSON object"},
         {R"(null)", "an event is a JSON object"},
         {R"({"after": "START_Begn", "tap": "Box"})", R"("after": 'START_Begn' is not a state of the battle)"},
+        {R"({"clock": -1, "tap": "Box"})", R"("clock" must be a number of seconds)"},
+        {R"({"start": {"seed": 7, "scene": "Level1", "window": [1280, 720]}, "t": 1})", "a start line is"},
+        {R"({"start": {"seed": -7, "scene": "Level1", "window": [1280, 720]}})", R"(start: "seed")"},
+        {R"({"start": {"seed": 7, "window": [1280, 720]}})", R"(start: "scene")"},
+        {R"({"start": {"seed": 7, "scene": "Level1", "window": [0, 720]}})", R"(start: "window")"},
+        {R"({"start": {"seed": 7, "scene": "Level1", "window": [9, 9], "today": "2025-02-29"}})",
+         R"(start: "today")"},
+        {R"({"start": {"seed": 7, "scene": "Level1", "window": [9, 9], "store": {"k": 1.5}}})",
+         "start: store key 'k' must be a whole number or a text"},
         // Names are escaped and cut, so the message stays one line of sensible length.
         {R"({"t": 1, "tap": "Box", "wi\nth": 1})", R"(unknown key 'wi\nth')"},
         {R"({"t": 1, "key": "Hy\u0001per"})", R"(unknown key 'Hy\x01per')"},
@@ -379,6 +388,33 @@ TEST(InputScriptReadTest, EveryWrongTypeOrNameIsAnErrorOnItsLine) {
     EXPECT_TRUE(
         host::InputScript::parse(R"({"after": "START_Begin", "tap": "Box"})", "test.jsonl", script, error))
         << error;
+
+    // A recording's start line comes first, once; what it says is kept whole.
+    host::ScriptStart start;
+    start.seed = 9007199254740991; // the largest seed a report holds
+    start.scene = "Level1";
+    start.mission = 4;
+    start.language = "ru";
+    start.today = platform::LocalDateTime{2026, 1, 15};
+    start.width = 960;
+    start.height = 540;
+    start.ads = "nofill";
+    start.store = {{"playerScore", 39500}, {"playerRank", std::string("Marshal \"Gods\"")}};
+    const std::string head = host::InputScript::startJson(start).dump();
+    ASSERT_TRUE(host::InputScript::parse(head + "\n" + R"({"clock": 2.5, "key": "Escape"})", "test.jsonl",
+                                         script, error))
+        << error;
+    ASSERT_TRUE(script.recordedStart());
+    const host::ScriptStart& read = *script.recordedStart();
+    EXPECT_EQ(read.seed, start.seed);
+    EXPECT_EQ(read.mission, start.mission);
+    EXPECT_EQ(read.today, start.today);
+    EXPECT_EQ(std::tie(read.scene, read.language, read.width, read.height, read.ads),
+              std::tie(start.scene, start.language, start.width, start.height, start.ads));
+    EXPECT_EQ(read.store, start.store);
+    EXPECT_FALSE(host::InputScript::parse(R"({"clock": 2.5, "key": "Escape"})" + std::string("\n") + head,
+                                          "test.jsonl", script, error));
+    EXPECT_EQ(error, "test.jsonl:2: a start line comes first, once");
 }
 
 TEST_F(InputScriptTest, NamesInRunErrorsAndTheLogStayOnOneLine) {

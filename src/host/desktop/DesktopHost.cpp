@@ -2,6 +2,8 @@
 
 #include "battle/BattleReport.h"
 
+#include "host/InputRecorder.h"
+#include "host/WorldHash.h"
 #include "host/desktop/DesktopInput.h"
 #include "host/desktop/GlWindow.h"
 #include "host/desktop/PngWriter.h"
@@ -21,10 +23,12 @@
 
 #include <SDL.h>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
+#include <optional>
 #include <spdlog/spdlog.h>
 
 namespace host {
@@ -77,12 +81,15 @@ std::filesystem::path DesktopHost::screenshotName(const std::filesystem::path& f
     return folder / fmt::format("skyturn-{}.png", stamp);
 }
 
-void DesktopHost::followDrawableSize(GlWindow& window, RenderTarget& target, int& width, int& height) {
+void DesktopHost::followDrawableSize(GlWindow& window, RenderTarget& target, int& width, int& height,
+                                     InputRecorder* recorder) {
     int w = 0, h = 0;
     window.drawableSize(w, h);
     if (w == width && h == height)
         return;
     spdlog::info("HOST: the window now draws {}x{} (was {}x{})", w, h, width, height);
+    if (recorder)
+        recorder->notKept("a change of the window's size (the touches after it are on another screen)");
     width = w;
     height = h;
     std::string error;
@@ -143,15 +150,38 @@ int DesktopHost::run(RunStats& stats) {
     engine_.setScreenSize(width, height);
     engine_.input().setMouseAsTouch(true); // a mouse user can do what a finger does
     DesktopInput input;
+    std::optional<InputRecorder> recorder;
+    if (!options_.recordFile.empty()) {
+        ScriptStart begun = recordedStart_;
+        begun.width = width;
+        begun.height = height;
+        if (!recorder.emplace().open(options_.recordFile, begun, error)) {
+            spdlog::error("HOST: {}", error);
+            return 2;
+        }
+        input.setRecorder(&*recorder);
+    }
 
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto last = start;
+    // A fixed frame replaces the measured one: the battle then plays as the headless host plays it,
+    // frame for frame, however fast this machine draws.
+    const std::optional<double> fixedFrame = options_.fixedFrame;
+    if (fixedFrame)
+        spdlog::info("HOST: every frame advances {:.6f} s of game time", *fixedFrame);
+    // With a fixed frame --seconds counts frames, as headless: pauses (an advert, a menu) then take
+    // their frames too, and a run stops in the same frame as its headless twin.
+    std::optional<std::uint64_t> fixedFrameLimit;
+    if (fixedFrame && options_.seconds)
+        fixedFrameLimit = static_cast<std::uint64_t>(std::ceil(*options_.seconds / *fixedFrame - 1e-6));
     running_ = true;
     bool screenshotAsked = false; // F12 this frame
     int exitCode = 0;
     while (running_) {
         const auto frameStart = Clock::now();
+        if (recorder)
+            recorder->beginFrame(engine_);
         int windowW = -1, windowH = -1; // measured once a frame, when an input event needs it
         for (SDL_Event e; SDL_PollEvent(&e);) {
             if (e.type == SDL_QUIT) {
@@ -173,8 +203,12 @@ int DesktopHost::run(RunStats& stats) {
         }
         // The drawable is read afresh each frame: full screen, a resize or a window manager that
         // refuses either do not all send the same window event, and some send none.
-        followDrawableSize(*window, target, width, height);
-        engine_.frame(std::chrono::duration<double>(frameStart - last).count());
+        followDrawableSize(*window, target, width, height, recorder ? &*recorder : nullptr);
+        // Which frame the input just taken belongs to, on the game's own clock (tools/mouse-replay
+        // follows it to time the mouse).
+        spdlog::trace("HOST: frame {} at {:.6f} s", stats.frames + 1, engine_.time().unscaledTime);
+        noteSceneStart(engine_);
+        engine_.frame(fixedFrame ? *fixedFrame : std::chrono::duration<double>(frameStart - last).count());
         last = frameStart;
         ++stats.frames;
         // The duel is set up once start-up has run, as in the headless host.
@@ -207,14 +241,20 @@ int DesktopHost::run(RunStats& stats) {
         SDL_GL_SwapWindow(window->window());
 
         if (engine_.quitRequested() || (options_.frames && stats.frames >= *options_.frames) ||
-            (options_.seconds && gameTime + 1e-9 >= *options_.seconds))
+            (options_.seconds && !fixedFrame && gameTime + 1e-9 >= *options_.seconds) ||
+            (fixedFrameLimit && stats.frames >= *fixedFrameLimit))
             running_ = false;
-        if (!vsync) {
+        // A fixed frame is paced to the wall clock (no faster than real time); a slow machine runs
+        // the game slower instead of in longer steps.
+        if (!vsync || fixedFrame) {
+            const double cap = fixedFrame ? *fixedFrame : kFrameCapSeconds;
             const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
-            if (spent < kFrameCapSeconds)
-                SDL_Delay(static_cast<Uint32>((kFrameCapSeconds - spent) * 1000.0));
+            if (spent < cap)
+                SDL_Delay(static_cast<Uint32>((cap - spent) * 1000.0));
         }
     }
+    if (recorder)
+        recorder->finish();
     stats.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     return exitCode;
 }

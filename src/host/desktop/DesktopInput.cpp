@@ -1,8 +1,10 @@
 #include "host/desktop/DesktopInput.h"
 
+#include "host/InputRecorder.h"
 #include "platform/input/Input.h"
 
 #include <optional>
+#include <spdlog/spdlog.h>
 
 namespace host {
 
@@ -86,22 +88,39 @@ void DesktopInput::feed(const SDL_Event& e, platform::Input& input, int windowW,
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         // Touches arrive as fingers below; SDL's copies of them as mouse events would count twice.
-        if (e.button.which != SDL_TOUCH_MOUSEID && buttonOf(e.button.button) >= 0)
-            input.mouseButton(buttonOf(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
-                              fromWindow(e.button.x, e.button.y));
+        if (e.button.which != SDL_TOUCH_MOUSEID && buttonOf(e.button.button) >= 0) {
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            const glm::vec2 at = fromWindow(e.button.x, e.button.y);
+            if (e.button.button == SDL_BUTTON_LEFT)
+                spdlog::trace("INPUT: mouse {} at ({}, {})", down ? "down" : "up", e.button.x, e.button.y);
+            input.mouseButton(buttonOf(e.button.button), down, at);
+            if (recorder_ && e.button.button != SDL_BUTTON_LEFT)
+                recorder_->notKept("the right and middle mouse buttons");
+            if (recorder_ && e.button.button == SDL_BUTTON_LEFT && input.mouseAsTouch())
+                recorder_->finger(down ? InputRecorder::Phase::Down : InputRecorder::Phase::Up, at);
+        }
         break;
     case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID)
-            input.mouseMove(fromWindow(e.motion.x, e.motion.y));
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+            const glm::vec2 at = fromWindow(e.motion.x, e.motion.y);
+            spdlog::trace("INPUT: mouse moved at ({}, {})", e.motion.x, e.motion.y);
+            input.mouseMove(at);
+            if (recorder_ && (e.motion.state & SDL_BUTTON_LMASK) && input.mouseAsTouch())
+                recorder_->finger(InputRecorder::Phase::Moved, at);
+        }
         break;
     case SDL_MOUSEWHEEL:
         if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+            if (recorder_)
+                recorder_->notKept("the mouse wheel");
             const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
             input.wheel({flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
         }
         break;
     case SDL_FINGERDOWN:
         input.pointerDown(fingerId(e.tfinger.fingerId, true), fromTouch(e.tfinger.x, e.tfinger.y));
+        if (recorder_)
+            recorder_->notKept("touches of a touch screen (the mouse is kept)");
         break;
     case SDL_FINGERMOTION:
         if (const int id = fingerId(e.tfinger.fingerId, false); id >= 0)
@@ -116,8 +135,11 @@ void DesktopInput::feed(const SDL_Event& e, platform::Input& input, int windowW,
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (!e.key.repeat)
-            if (const auto key = keyOf(e.key.keysym.sym))
+            if (const auto key = keyOf(e.key.keysym.sym)) {
                 input.key(*key, e.type == SDL_KEYDOWN);
+                if (recorder_ && e.type == SDL_KEYDOWN)
+                    recorder_->key(*key);
+            }
         break;
     default:
         break;
