@@ -157,6 +157,9 @@ bool onePlaneOnly(const Scene1Manager& m);
 void completionBegin(Scene1Manager& m, const Completion& c);
 // The reward, the bonus flag, the next mission stored, then the reload through an advert.
 void completionEnd(Scene1Manager& m, const Completion& c);
+// The reward, the bonus flag and the stored progress of completionEnd, once per scene: false when
+// they were paid already.
+bool payCompletion(Scene1Manager& m, const Completion& c);
 const Completion& completionOf(int mission);
 // The orbit's focus: what the last hit showed, else the mission's own object.
 platform::Ref<platform::SceneObject> focusOr(const Scene1Manager& m,

@@ -5,9 +5,12 @@
 #include "units/CrashBuilding.h"
 #include "units/CrashShlackbaum.h"
 #include "units/DronePropellers.h"
+#include "units/EnemyBaseCoordinatesTake.h"
 #include "units/GroundUnitTurns.h"
 #include "units/Hammer1Manager.h"
 #include "units/HelicopterManager.h"
+#include "units/M10BigRocketManager.h"
+#include "units/M10TriggerGroup2.h"
 #include "units/M4missileManager.h"
 #include "units/M5RiverBoat.h"
 #include "units/M5barrel.h"
@@ -22,6 +25,7 @@
 #include "units/TankBonusManager.h"
 #include "units/TankBulletShoot.h"
 #include "units/VertliakManager.h"
+#include "units/VzletkaColliderManager.h"
 
 namespace units {
 
@@ -50,6 +54,10 @@ void registerUnitTypes() {
     registry.add<RotateAntenna>();
     registry.add<RotateCanvas>();
     registry.add<VertliakManager>();
+    registry.add<EnemyBaseCoordinatesTake>();
+    registry.add<VzletkaColliderManager>();
+    registry.add<M10TriggerGroup2>();
+    registry.add<M10BigRocketManager>();
 }
 
 } // namespace units

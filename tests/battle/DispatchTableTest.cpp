@@ -46,12 +46,6 @@ constexpr std::array kNotBuiltYet{
     S::MISSION9_COMPLETED_Begin,
     S::MISSION9_COMPLETED_Continue,
     S::MISSION9_COMPLETED_End,
-    // Mission 10.
-    S::INTRO_MISSION10_Begin,
-    S::INTRO_MISSION10_End,
-    S::MISSION10_BIG_ROCKET_Launch_Begin,
-    S::MISSION10_COMPLETED_Begin,
-    S::MISSION10_COMPLETED_End,
 };
 
 } // namespace
