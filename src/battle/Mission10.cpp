@@ -6,6 +6,7 @@
 #include "game/Sound.h"
 #include "platform/Scene.h"
 #include "platform/animation/Animator.h"
+#include "turns/EnemyPlaneManager.h"
 
 #include <spdlog/spdlog.h>
 
@@ -29,6 +30,16 @@ void setAnimatorEnabled(const Ref<SceneObject>& o, bool enabled, const char* wha
         animator->setEnabled(enabled);
     else
         spdlog::warn("CONTENT: {} has no animator", what);
+}
+
+// A jet takes up its place after its group's fly-in; one shot down meanwhile keeps falling where it
+// was hit. True when placed.
+bool handOver(const Ref<SceneObject>& jet, const glm::vec3& at) {
+    const auto* pilot = jet ? jet->getComponent<turns::EnemyPlaneManager>() : nullptr;
+    if (!jet || (pilot && pilot->planeIsCrashed))
+        return false;
+    game::place(jet, at);
+    return true;
 }
 
 void intro10Begin(Scene1Manager& m) {
@@ -121,8 +132,7 @@ void Scene1Manager::M10Animation1End() {
     const float zs[] = {385.0f, 370.0f, 355.0f, 340.0f};
     for (std::size_t i = 0; i < std::size(jets); ++i) {
         const Ref<SceneObject>& jet = this->*jets[i];
-        game::place(jet, {xs[i], h, zs[i]});
-        if (jet)
+        if (handOver(jet, {xs[i], h, zs[i]}))
             jet->transform().setEulerAngles({0.0f, kGroupYaw, 0.0f});
     }
     gameStatus = GameStatus::PLAYER_CHOOSING_PLANE_Begin;
@@ -144,10 +154,10 @@ void Scene1Manager::M10TriggerGroup2_AnimationEnable() {
 void Scene1Manager::M10Animation2End() {
     setAnimatorEnabled(M10EnemyGroup2, false, "M10EnemyGroup2");
     const float h = playerPlanesAirHeight;
-    game::place(M10enemyPlane5, {-200.0f, h, -200.0f});
-    game::place(M10enemyPlane6, {-150.0f, h, -200.0f});
-    game::place(M10enemyPlane7, {-110.0f, h, 192.0f});
-    game::place(M10enemyPlane8, {-150.0f, h, 192.0f});
+    handOver(M10enemyPlane5, {-200.0f, h, -200.0f});
+    handOver(M10enemyPlane6, {-150.0f, h, -200.0f});
+    handOver(M10enemyPlane7, {-110.0f, h, 192.0f});
+    handOver(M10enemyPlane8, {-150.0f, h, 192.0f});
     // A flight cut short by the crossing ends the usual way; otherwise the player's turn comes.
     gameStatus = M10Group2InterruptedFlight ? GameStatus::PLAYER_PLANE_MOVE_Continue
                                             : GameStatus::PLAYER_CHOOSING_PLANE_Begin;

@@ -5,7 +5,6 @@
 #include "units/CrashBuilding.h"
 #include "units/CrashShlackbaum.h"
 #include "units/DronePropellers.h"
-#include "units/EnemyBaseCoordinatesTake.h"
 #include "units/GroundUnitTurns.h"
 #include "units/Hammer1Manager.h"
 #include "units/HelicopterManager.h"
@@ -25,7 +24,6 @@
 #include "units/TankBonusManager.h"
 #include "units/TankBulletShoot.h"
 #include "units/VertliakManager.h"
-#include "units/VzletkaColliderManager.h"
 
 namespace units {
 
@@ -54,8 +52,6 @@ void registerUnitTypes() {
     registry.add<RotateAntenna>();
     registry.add<RotateCanvas>();
     registry.add<VertliakManager>();
-    registry.add<EnemyBaseCoordinatesTake>();
-    registry.add<VzletkaColliderManager>();
     registry.add<M10TriggerGroup2>();
     registry.add<M10BigRocketManager>();
 }

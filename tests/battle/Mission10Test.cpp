@@ -3,6 +3,7 @@
 // launch clip's events complete the mission once, and the completion ends on the credits.
 
 #include "battle/Scene1Manager.h"
+#include "game/SceneSteps.h"
 #include "platform/Scene.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Rigidbody.h"
@@ -10,6 +11,7 @@
 #include "progression/StoredState.h"
 #include "support/Level1Battle.h"
 #include "support/TestWorld.h"
+#include "turns/EnemyPlaneManager.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,19 @@ TEST_F(MissionTenFlow, TheGorgeCallsTheSecondGroupOnceAndHandsTheFlightBack) {
     // The interrupted flight ends as flights do, and the enemy's turn follows.
     EXPECT_TRUE(log.contains("Самолет пролетел дистанцию"));
     EXPECT_TRUE(log.contains("state ENEMY_CHOOSING_AI_Begin"));
+}
+
+TEST_F(MissionTenFlow, AJetShotDownDuringAFlyInIsNotPutBackInTheAir) {
+    Scene1Manager& m = *director;
+    game::setActive(m.M10EnemyGroup2, true);
+    const glm::vec3 falling(-150, 12, 150);
+    m.M10enemyPlane8->transform().setPosition(falling);
+    m.M10enemyPlane8->getComponent<turns::EnemyPlaneManager>()->planeIsCrashed = true;
+    m.M10Animation2End();
+    EXPECT_LT(glm::distance(m.M10enemyPlane8->transform().position(), falling), 0.01f);
+    EXPECT_LT(glm::distance(m.M10enemyPlane7->transform().position(),
+                            glm::vec3(-110, m.playerPlanesAirHeight, 192)),
+              0.01f);
 }
 
 TEST_F(MissionTenFlow, TheLaunchBlowsTheRocketUpAndCompletesOnceThenTheCreditsStay) {

@@ -1,4 +1,4 @@
-#include "units/VzletkaColliderManager.h"
+#include "turns/VzletkaColliderManager.h"
 
 #include "battle/Scene1Manager.h"
 #include "game/Names.h"
@@ -8,7 +8,7 @@
 
 #include <spdlog/spdlog.h>
 
-namespace units {
+namespace turns {
 
 void VzletkaColliderManager::reflect(platform::TypeBuilder<VzletkaColliderManager>& t) {
     t.field("delivered", &VzletkaColliderManager::delivered);
@@ -31,4 +31,4 @@ void VzletkaColliderManager::onTriggerEnter(platform::Collider& other) {
     battle::Scene1Manager::writeStateFor(*this, scm, battle::GameStatus::MISSION10_BIG_ROCKET_Launch_Begin);
 }
 
-} // namespace units
+} // namespace turns

@@ -10,7 +10,7 @@ namespace battle {
 class Scene1Manager;
 }
 
-namespace units {
+namespace turns {
 
 class EnemyBaseCoordinatesTake : public platform::Component {
 public:
@@ -26,4 +26,4 @@ public:
     void onTriggerEnter(platform::Collider& other) override;
 };
 
-} // namespace units
+} // namespace turns

@@ -1,4 +1,4 @@
-#include "units/EnemyBaseCoordinatesTake.h"
+#include "turns/EnemyBaseCoordinatesTake.h"
 
 #include "battle/Scene1Manager.h"
 #include "game/Names.h"
@@ -8,7 +8,7 @@
 
 #include <spdlog/spdlog.h>
 
-namespace units {
+namespace turns {
 
 void EnemyBaseCoordinatesTake::reflect(platform::TypeBuilder<EnemyBaseCoordinatesTake>& t) {
     t.field("sceneManager", &EnemyBaseCoordinatesTake::sceneManager);
@@ -36,4 +36,4 @@ void EnemyBaseCoordinatesTake::onTriggerEnter(platform::Collider& other) {
     spdlog::debug("{} забрал координаты вражеской базы", plane.name());
 }
 
-} // namespace units
+} // namespace turns

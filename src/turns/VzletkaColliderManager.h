@@ -10,7 +10,7 @@ namespace battle {
 class Scene1Manager;
 }
 
-namespace units {
+namespace turns {
 
 class VzletkaColliderManager : public platform::Component {
 public:
@@ -24,4 +24,4 @@ public:
     void onTriggerEnter(platform::Collider& other) override;
 };
 
-} // namespace units
+} // namespace turns
