@@ -5,7 +5,9 @@
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/input/Input.h"
+#include "platform/store/SettingsStore.h"
 
+#include <optional>
 #include <spdlog/spdlog.h>
 
 namespace battle {
@@ -71,6 +73,10 @@ Scene1Manager* LevelMenuUIHandler::director() {
 
 void LevelMenuUIHandler::ClosePanelGiftMoney100() {
     if (Scene1Manager* m = director()) {
+        // The gift's score and money are stored in one save, so it is never paid by halves.
+        std::optional<platform::SettingsStore::Batch> gift;
+        if (platform::SettingsStore* store = engine().store())
+            gift.emplace(*store);
         m->addPlayerScore(150);
         m->addPlayerMoney(100);
     } else

@@ -409,6 +409,8 @@ public:
     void setState_INTRO_MISSION10_End();
     void setState_INTRO_MISSION1_ANIMATION1_End();
     void setState_MISSION8_COMPLETED_Begin();
+    // Mission 8's plant blows up: M8PlantExplosion[0..14] one every 0.5 s, "megaVzriv" with the last.
+    platform::Routine TimerRoutine_PlantExplose();
     void setState_PLAYER_CHOOSING_PLANE_Begin(); // also stops the animator of M9EnemyVechiclesCollection
     void setState_ENEMY_CHOOSING_AI_Begin();
     void setState_MISSION4_DESTROY_PLAYER_AIRPORT_Begin();

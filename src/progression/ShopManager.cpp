@@ -110,14 +110,16 @@ void ShopManager::buyAmmoComplete() {
     int& stock = m->*(item->stock);
     stock += item->quantity;
     platform::SettingsStore* store = engine().store();
-    if (store)
+    if (store) {
+        // The ammunition and its price reach the file together or not at all.
+        platform::SettingsStore::Batch purchase(*store);
         store->setInt(item->key, stock);
-    else
+        m->addPlayerMoney(-item->price); // the money test was made when the prompt opened
+        purchase.commit();
+    } else {
         spdlog::error("SHOP: no settings store; {} is not kept", item->key);
-    // The money test was made when the prompt opened; the prompt closes with this button.
-    m->addPlayerMoney(-item->price);
-    if (store)
-        store->save();
+        m->addPlayerMoney(-item->price);
+    }
     pulse(inventoryMoneyText);
     pulse(financeText);
     switch (item->status) {

@@ -52,6 +52,10 @@ void Bomb::onCollisionEnter(const platform::Collision& collision) {
         return;
     }
     hasCollision = true;
+    // The target's own contact may already have won the mission with this bomb (mission 8's last
+    // truck): the bomb's outcome must not write over that.
+    if (scm->missionComleted)
+        return;
     const std::string& name = other->name();
     if (name == "Hammer1")
         scm->gameStatus = GameStatus::PLAYER_PLANE_BOMB_ENEMYHUMMER1_End;

@@ -278,6 +278,9 @@ void resume(Scene1Manager& m, platform::Rigidbody& body) {
 
 void Scene1Manager::unpause_Player_Plane() {
     playerPlaneIsPaused = false;
+    // The last kill may complete the mission while the flight waits; the completion keeps the flow.
+    if (missionComleted)
+        return;
     planeTransformInAirNormalization(activePlayerPlane);
     platform::Rigidbody* body = game::bodyOf(activePlayerPlane);
     if (!body) {
@@ -290,6 +293,9 @@ void Scene1Manager::unpause_Player_Plane() {
 
 void Scene1Manager::unpause_Enemy_Plane() {
     enemyPlaneIsPaused = false;
+    // The last kill may complete the mission while the flight waits; the completion keeps the flow.
+    if (missionComleted)
+        return;
     planeTransformInAirNormalization(activeEnemyPlane);
     platform::Rigidbody* body = game::bodyOf(activeEnemyPlane);
     if (!body) {

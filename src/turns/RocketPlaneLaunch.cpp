@@ -168,8 +168,13 @@ void RocketPlaneLaunch::onCollisionEnter(const platform::Collision& collision) {
 
 void RocketPlaneLaunch::hitPlayerPlane(Scene1Manager& director, SceneObject& plane) {
     std::erase(director.PlayerCharecters, Ref<SceneObject>(plane));
-    if (director.checkIfMissionEnd()) {
-        // The last plane: the mission is over and the rocket brings the plane down itself.
+    const bool ended = director.checkIfMissionEnd();
+    if (ended || director.PlayerCharecters.empty()) {
+        // The last plane: the mission is over and the rocket brings the plane down itself. Where the
+        // mission-end check keeps no rule for lost planes (mission 8) the loss is written here, or
+        // the enemy's turns would go on with nobody left to fly.
+        if (!ended)
+            director.gameStatus = GameStatus::MISSION_UNIVERSAL_FAILED_Begin;
         director.m_focusedObject = plane;
         director.crashPlayerPlane();
         finish();

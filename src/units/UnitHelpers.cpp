@@ -2,6 +2,7 @@
 
 #include "battle/Scene1Manager.h"
 
+#include "game/Effects.h"
 #include "game/Sound.h"
 #include "platform/Scene.h"
 #include "platform/animation/Animation.h"
@@ -18,6 +19,8 @@ namespace units {
 namespace {
 constexpr float kFlashSeconds = 1.0f;              // the muzzle-flash light stays on this long
 constexpr glm::vec3 kFlamesUp{-90.0f, 0.0f, 0.0f}; // degrees: the small fire points up
+constexpr glm::vec3 kOverTarget{0.0f, 2.0f, 0.0f}; // m: a target's explosion sits just above it
+constexpr float kTargetBlastSeconds = 7.0f;        // the explosion's copy lives this long
 } // namespace
 
 void stopAnimation(platform::SceneObject& unit) {
@@ -114,6 +117,22 @@ void fillFromChild(platform::SceneObject& unit, platform::Ref<platform::SceneObj
         return;
     if (platform::Transform* t = unit.transform().find(child))
         field = t->object();
+}
+
+void blowUpTarget(platform::Component& self, platform::Ref<battle::Scene1Manager>& scm,
+                  const platform::Ref<platform::SceneObject>& explosion, int money, int score) {
+    platform::SceneObject& target = self.object();
+    game::playEffectAt(self.scene(), explosion, target.transform().position() + kOverTarget,
+                       kTargetBlastSeconds, "the explosion of '" + target.name() + "'");
+    game::playSound("vzrivBig1");
+    burnChild(target);
+    battle::Scene1Manager* m = battle::Scene1Manager::findFor(self, scm, target.name() + " destroyed");
+    if (!m)
+        return;
+    m->addPlayerMoney(money);
+    m->addPlayerScore(score);
+    m->m_focusedObject = target;
+    m->checkIfMissionEnd();
 }
 
 } // namespace units

@@ -65,4 +65,10 @@ void fireMainGun(platform::Component& self, const platform::Ref<platform::SceneO
 void fillFromChild(platform::SceneObject& unit, platform::Ref<platform::SceneObject>& field,
                    std::string_view child);
 
+// A mission target is destroyed: the big explosion 2 m over it with "vzrivBig1", its own small fire,
+// the pay, the director's camera on it and the mission-end check (asked once per death, by the caller's
+// own guard). The explosion's copy is cleared after a while.
+void blowUpTarget(platform::Component& self, platform::Ref<battle::Scene1Manager>& scm,
+                  const platform::Ref<platform::SceneObject>& explosion, int money, int score);
+
 } // namespace units

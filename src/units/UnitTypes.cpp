@@ -2,6 +2,7 @@
 
 #include "platform/Reflection.h"
 #include "units/Buildings.h"
+#include "units/CameraShake.h"
 #include "units/CrashBuilding.h"
 #include "units/CrashShlackbaum.h"
 #include "units/DronePropellers.h"
@@ -43,6 +44,7 @@ void registerUnitTypes() {
     registry.add<M5barrel>();
     registry.add<M8BarrelsManager>();
     registry.add<M8TruckManager>();
+    registry.add<CameraShake>();
     registry.add<CrashBuilding>();
     registry.add<CrashShlackbaum>();
     registry.add<DronePropellers>();

@@ -33,19 +33,6 @@ constexpr std::array kNotBuiltYet{
     S::MISSION7_SEARCHING_BARRELS_End,
     S::MISSION7_COMPLETED_Begin,
     S::MISSION7_COMPLETED_End,
-    // Mission 8.
-    S::INTRO_MISSION8_Begin,
-    S::INTRO_MISSION8_End,
-    S::MISSION8_COMPLETED_Begin,
-    S::MISSION8_COMPLETED_Continue,
-    S::MISSION8_COMPLETED_End,
-    S::MISSION8_PLANT_EXPLOSE_Begin,
-    // Mission 9.
-    S::INTRO_MISSION9_Begin,
-    S::INTRO_MISSION9_End,
-    S::MISSION9_COMPLETED_Begin,
-    S::MISSION9_COMPLETED_Continue,
-    S::MISSION9_COMPLETED_End,
 };
 
 } // namespace

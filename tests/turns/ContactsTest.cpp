@@ -228,4 +228,36 @@ TEST_F(Contacts, PauseWithoutAPlaneOnlyLogsAndUnpauseHandsTheTurnOver) {
     EXPECT_EQ(director->gameStatus, GameStatus::PLAYER_CHOOSING_PLANE_Begin);
 }
 
+// The rocket that downs the last enemy resumes the paused flight 5 s later; by then the wreck's
+// ground contact may have completed the mission, and the resume must not take the flow back.
+TEST_F(Contacts, UnpauseAfterTheMissionIsCompletedLeavesTheCompletionAlone) {
+    SceneObject& enemy = world.scene().createObject("EnemyPlaneTest");
+    enemy.addComponent<platform::Rigidbody>().useGravity = false;
+    director->activeEnemyPlane = enemy;
+    for (const bool playerSide : {true, false}) {
+        director->gameStatus =
+            playerSide ? GameStatus::PLAYER_PLANE_MOVE_Continue : GameStatus::ENEMY_PLANE_MOVE_Continue;
+        if (playerSide)
+            director->pause_Player_Plane();
+        else
+            director->pause_Enemy_Plane();
+        director->missionComleted = true;
+        director->gameStatus = GameStatus::MISSION9_COMPLETED_Continue;
+        director->vCam_Free->moveToTopOfPrioritySubqueue();
+        if (playerSide)
+            director->unpause_Player_Plane();
+        else
+            director->unpause_Enemy_Plane();
+        EXPECT_EQ(director->gameStatus, GameStatus::MISSION9_COMPLETED_Continue) << playerSide;
+        EXPECT_EQ(world.engine->cameras().liveCamera(), director->vCam_Free) << playerSide;
+        EXPECT_FALSE(director->playerPlaneIsPaused || director->enemyPlaneIsPaused) << playerSide;
+        director->missionComleted = false;
+    }
+    // Without a plane to resume the same holds.
+    director->activePlayerPlane.reset();
+    director->missionComleted = true;
+    director->unpause_Player_Plane();
+    EXPECT_EQ(director->gameStatus, GameStatus::MISSION9_COMPLETED_Continue);
+}
+
 } // namespace

@@ -217,13 +217,19 @@ TEST_F(Rocket, ARocketIgnoresOtherRocketsAndAnySecondContact) {
 }
 
 TEST_F(Rocket, HittingTheLastPlayerPlaneEndsTheMissionAndBringsThePlaneDown) {
-    director->PlayerCharecters = {plane};
-    RocketPlaneLaunch& r = launch(enemy, plane);
-    world.run(0.05);
-    touch(r, "PlayerPlane1");
-    EXPECT_EQ(director->gameStatus, GameStatus::MISSION_UNIVERSAL_FAILED_Begin);
-    EXPECT_EQ(director->m_focusedObject, plane);
-    EXPECT_TRUE(plane->getComponent<platform::Rigidbody>()->useGravity) << "crashPlayerPlane";
+    // Mission 8's end check has no rule for lost planes; the rocket's hit still loses it.
+    for (int mission : {8, 5}) {
+        SCOPED_TRACE(mission);
+        director->inventoryCurrentMission = mission;
+        director->gameStatus = kWaiting;
+        director->PlayerCharecters = {plane};
+        RocketPlaneLaunch& r = launch(enemy, plane);
+        world.run(0.05);
+        touch(r, "PlayerPlane1");
+        EXPECT_EQ(director->gameStatus, GameStatus::MISSION_UNIVERSAL_FAILED_Begin);
+        EXPECT_EQ(director->m_focusedObject, plane);
+        EXPECT_TRUE(plane->getComponent<platform::Rigidbody>()->useGravity) << "crashPlayerPlane";
+    }
 }
 
 TEST_F(Rocket, TheHeatTrapButtonShowsOnlyWhileARocketHomesOnAPlayerPlane) {
