@@ -1,4 +1,4 @@
-// Mission 2: the search for the barrels on the clock.
+// Mission 2: the search for the barrels on the clock; mission 7 searches the same way.
 
 #include "battle/Missions.h"
 
@@ -23,28 +23,16 @@ namespace {
 using platform::Ref;
 using platform::SceneObject;
 using S = GameStatus;
-constexpr float kTipDelay = 3.0f;    // s from the search's start to the barrel tip
 constexpr float kTipSeconds = 3.0f;  // s the tip camera stays before the free camera is back
 constexpr float kRayLength = 1.0e6f; // m: a tap ray has no practical limit
 constexpr int kBarrelScore = 50;     // score per barrel found
-
-std::string barrelCountText(int found, int total) {
-    return std::to_string(found) + "/" + std::to_string(total);
-}
 
 void intro2Begin(Scene1Manager& m) {
     m.missionTimer = 0.0f;
     playMusic(m, kMusicBarrels);
     game::setActive(m.m2barrelsCollection, true);
     game::place(m.playerPlane1, {-508.0f, m.playerPlanesAirHeight, -15.0f});
-    game::setActive(m.playerPlane1, false);
-    game::setActive(m.playerPlane2, false);
-    game::setActive(m.enemyHammer1, false);
-    game::setActive(m.enemyTank1, false);
-    game::setActive(m.enemyTank2, false);
-    game::setActive(m.panelInfoBottom, false);
-    m.totalM2BarrelToFind = static_cast<int>(m.M2barrels.size());
-    game::setText(m.textM2BarrelsCount, "0/" + std::to_string(m.totalM2BarrelToFind));
+    prepareBarrelSearch(m, kMission2Search);
     breakBarrier(m, m.shlakBaum1, m.enemyHammer1);
     game::place(m.vCam_Free, {-468.0f, 202.0f, -88.0f});
     objectivePanel(m, m.panelMission2Info, m.M2TargetText, kM2Russian, kM2English);
@@ -55,19 +43,16 @@ void intro2End(Scene1Manager& m) {
     game::setActive(m.panelMission2Info, false);
     game::setActive(m.panelM2BarrelsCount, true);
     game::makeLive(m.vCam_Free);
-    m.invoke("showM2B1Tip", kTipDelay);
+    m.invoke("showM2B1Tip", kBarrelTipDelay);
     m.gameStatus = S::MISSION2_SEARCHING_BARRELS_Begin;
 }
 
-void searchBegin(Scene1Manager& m) {
-    game::setActive(m.panelM2BarrelsCount, true);
-    game::makeLive(m.vCam_Free);
-    game::setActive(m.buttonMenuIcon, true);
-    m.gameStatus = S::MISSION2_SEARCHING_BARRELS_Continue;
+std::string barrelCountText(int found, int total) {
+    return std::to_string(found) + "/" + std::to_string(total);
 }
 
-// The barrel under the first touch, if the tap hit one still to find.
-Ref<SceneObject> tappedBarrel(Scene1Manager& m) {
+// The barrel of this search under the first touch, if the tap hit one still to find.
+Ref<SceneObject> tappedBarrel(Scene1Manager& m, const BarrelSearch& s) {
     Ref<platform::Camera> cam = m.engine().cameras().mainCamera();
     if (!cam)
         return {};
@@ -77,50 +62,101 @@ Ref<SceneObject> tappedBarrel(Scene1Manager& m) {
         !hit.collider)
         return {};
     Ref<SceneObject> barrel(&hit.collider->object());
-    if (barrel->name().find("M2barrel") == std::string::npos)
+    if (barrel->name().find(s.namePart) == std::string::npos)
         return {};
     // Two fingers lifting in one step see the same point: a barrel is found once.
-    if (std::find(m.M2barrels.begin(), m.M2barrels.end(), barrel) == m.M2barrels.end())
+    const Scene1Manager::ObjectList& left = m.*s.barrels;
+    if (std::find(left.begin(), left.end(), barrel) == left.end())
         return {};
     return barrel;
 }
 
-void searchContinue(Scene1Manager& m) {
+} // namespace
+
+const BarrelSearch kMission2Search{
+    2,
+    "M2barrel",
+    &Scene1Manager::M2barrels,
+    &Scene1Manager::totalM2BarrelToFind,
+    S::MISSION2_SEARCHING_BARRELS_Begin,
+    S::MISSION2_SEARCHING_BARRELS_Continue,
+    S::MISSION2_SEARCHING_BARRELS_End,
+    S::MISSION2_COMPLETED_Begin,
+    S::MISSION2_COMPLETED_End,
+};
+
+void prepareBarrelSearch(Scene1Manager& m, const BarrelSearch& s) {
+    game::setActive(m.playerPlane1, false);
+    game::setActive(m.playerPlane2, false);
+    game::setActive(m.enemyHammer1, false);
+    game::setActive(m.enemyTank1, false);
+    game::setActive(m.enemyTank2, false);
+    game::setActive(m.panelInfoBottom, false);
+    m.*s.total = static_cast<int>((m.*s.barrels).size());
+    game::setText(m.textM2BarrelsCount, "0/" + std::to_string(m.*s.total));
+}
+
+namespace {
+
+// The counter, the free camera and the menu icon shown, then the search runs.
+void barrelSearchBegin(Scene1Manager& m, const BarrelSearch& s) {
+    game::setActive(m.panelM2BarrelsCount, true);
+    game::makeLive(m.vCam_Free);
+    game::setActive(m.buttonMenuIcon, true);
+    m.gameStatus = s.searching;
+}
+
+// Every step: the clock label, then each finger lifted over a barrel finds it.
+void barrelSearchStep(Scene1Manager& m, const BarrelSearch& s) {
     game::setText(m.textM2TimeCount, Scene1Manager::missionTimeText(m.missionTimer));
+    Scene1Manager::ObjectList& barrels = m.*s.barrels;
+    const int total = m.*s.total;
     for (const platform::Touch& touch : m.engine().input().touches()) {
         if (touch.phase != platform::TouchPhase::Ended)
             continue;
-        Ref<SceneObject> barrel = tappedBarrel(m);
+        Ref<SceneObject> barrel = tappedBarrel(m, s);
         if (!barrel)
             continue;
         game::playEffectAt(m.object().scene(), m.mySmallExplosion, barrel->transform().position(),
                            kEffectSeconds, "an explosion");
         game::playSound("vzrivSmall1");
-        std::erase(m.M2barrels, barrel);
+        std::erase(barrels, barrel);
         m.object().scene().destroy(*barrel);
-        const int left = static_cast<int>(m.M2barrels.size());
-        game::setText(m.textM2BarrelsCount,
-                      barrelCountText(m.totalM2BarrelToFind - left, m.totalM2BarrelToFind));
+        const int left = static_cast<int>(barrels.size());
+        game::setText(m.textM2BarrelsCount, barrelCountText(total - left, total));
         m.addPlayerScore(kBarrelScore);
         if (left == 0)
-            m.gameStatus = S::MISSION2_SEARCHING_BARRELS_End;
+            m.gameStatus = s.allFound;
     }
 }
 
 } // namespace
 
+void addBarrelSearchHandlers(DispatchTable& table, const BarrelSearch& s) {
+    table.add(s.begin, [&s](Scene1Manager& m) { barrelSearchBegin(m, s); });
+    table.add(s.searching, [&s](Scene1Manager& m) { barrelSearchStep(m, s); });
+    table.add(s.allFound, [&s](Scene1Manager& m) { m.gameStatus = s.completedBegin; });
+    table.add(s.completedBegin, [&s](Scene1Manager& m) {
+        game::setActive(m.panelM2BarrelsCount, false);
+        completionBegin(m, completionOf(s.mission));
+    });
+    table.add(s.completedEnd, [&s](Scene1Manager& m) { completionEnd(m, completionOf(s.mission)); });
+}
+
+void showBarrelTip(Scene1Manager& m, const Ref<SceneObject>& barrel, std::string_view tip) {
+    if (m.vCamM2B1 && barrel) {
+        m.vCamM2B1->follow = barrel;
+        m.vCamM2B1->lookAt = barrel;
+        m.vCamM2B1->moveToTopOfPrioritySubqueue();
+    } else
+        spdlog::warn("DIRECTOR: {}: {}", tip, m.vCamM2B1 ? "no barrel left to show" : "vCamM2B1 is not set");
+    m.invoke("switchToVcam_Free_Camera", kTipSeconds);
+}
+
 void registerMission2Handlers(DispatchTable& table) {
     table.add(S::INTRO_MISSION2_Begin, intro2Begin);
     table.add(S::INTRO_MISSION2_End, intro2End);
-    table.add(S::MISSION2_SEARCHING_BARRELS_Begin, searchBegin);
-    table.add(S::MISSION2_SEARCHING_BARRELS_Continue, searchContinue);
-    table.add(S::MISSION2_SEARCHING_BARRELS_End,
-              [](Scene1Manager& m) { m.gameStatus = S::MISSION2_COMPLETED_Begin; });
-    table.add(S::MISSION2_COMPLETED_Begin, [](Scene1Manager& m) {
-        game::setActive(m.panelM2BarrelsCount, false);
-        completionBegin(m, completionOf(2));
-    });
-    table.add(S::MISSION2_COMPLETED_End, [](Scene1Manager& m) { completionEnd(m, completionOf(2)); });
+    addBarrelSearchHandlers(table, kMission2Search);
 }
 
 void Scene1Manager::showM2B1Tip() {
@@ -130,14 +166,7 @@ void Scene1Manager::showM2B1Tip() {
         barrel = M2barrels[3];
     else if (!M2barrels.empty())
         barrel = M2barrels.back();
-    if (vCamM2B1 && barrel) {
-        vCamM2B1->follow = barrel;
-        vCamM2B1->lookAt = barrel;
-        vCamM2B1->moveToTopOfPrioritySubqueue();
-    } else
-        spdlog::warn("DIRECTOR: showM2B1Tip: {}",
-                     vCamM2B1 ? "no barrel left to show" : "vCamM2B1 is not set");
-    invoke("switchToVcam_Free_Camera", kTipSeconds);
+    showBarrelTip(*this, barrel, "showM2B1Tip");
 }
 
 } // namespace battle

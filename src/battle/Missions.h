@@ -161,6 +161,29 @@ void completionEnd(Scene1Manager& m, const Completion& c);
 // they were paid already.
 bool payCompletion(Scene1Manager& m, const Completion& c);
 const Completion& completionOf(int mission);
+// ---- the barrel searches of missions 2 and 7 (Mission2.cpp) ----------------------------------------
+
+inline constexpr float kBarrelTipDelay = 3.0f; // s from the search's start to the barrel tip
+
+// One search: the player taps the barrels on the clock; each found is 50 score. The states are the
+// search's Begin, Continue and End and the completion's Begin and End.
+struct BarrelSearch {
+    int mission;
+    std::string_view namePart;                         // what a barrel's name contains
+    Scene1Manager::ObjectList Scene1Manager::*barrels; // still to find
+    int Scene1Manager::*total;                         // how many there were
+    GameStatus begin, searching, allFound, completedBegin, completedEnd;
+};
+extern const BarrelSearch kMission2Search;
+// Nobody on the map but the barrels (no planes, ground units or plane panel); the total, and the
+// counter at "0/total".
+void prepareBarrelSearch(Scene1Manager& m, const BarrelSearch& s);
+// The search's and the completion's handlers; `s` must live as long as the table.
+void addBarrelSearchHandlers(DispatchTable& table, const BarrelSearch& s);
+// vCamM2B1 shows that barrel; 3 s later the free camera is back. `tip` names the caller in the log.
+void showBarrelTip(Scene1Manager& m, const platform::Ref<platform::SceneObject>& barrel,
+                   std::string_view tip);
+
 // The orbit's focus: what the last hit showed, else the mission's own object.
 platform::Ref<platform::SceneObject> focusOr(const Scene1Manager& m,
                                              const platform::Ref<platform::SceneObject>& fallback);

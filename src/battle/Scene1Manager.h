@@ -536,6 +536,10 @@ public:
     void showPanelMission5Info2();
     // The operations of this block, added to the director's type by reflect.
     static void reflectMissions1to5(platform::TypeBuilder<Scene1Manager>& t);
+    // ---- mission 7 ----
+    // The tip, 3 s into the search: vCamM2B1 shows the first barrel, then the free camera is back.
+    void showM7B1Tip();
+    static void reflectMission7(platform::TypeBuilder<Scene1Manager>& t);
     // Decided once, when the completion panel opens: the marks it shows are what the End pays, even
     // when the clock runs on while the panel waits for its button.
     bool missionBonusEarned = false;

@@ -36,6 +36,8 @@ public:
     virtual void onDestroy() {}
     virtual void onCollisionEnter(const Collision&) {}
     virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerExit(Collider&) {
+    } // the two stopped overlapping (not sent when one leaves the world)
 
     SceneObject& object() const { return *owner_; }
     Transform& transform() const;

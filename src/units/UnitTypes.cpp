@@ -24,7 +24,9 @@
 #include "units/Tank2Manager.h"
 #include "units/TankBonusManager.h"
 #include "units/TankBulletShoot.h"
+#include "units/TriggerEventRelay.h"
 #include "units/VertliakManager.h"
+#include "units/VzletkaLightsManager.h"
 
 namespace units {
 
@@ -54,6 +56,8 @@ void registerUnitTypes() {
     registry.add<RotateAntenna>();
     registry.add<RotateCanvas>();
     registry.add<VertliakManager>();
+    registry.add<VzletkaLightsManager>();
+    registry.add<TriggerEventRelay>();
     registry.add<M10TriggerGroup2>();
     registry.add<M10BigRocketManager>();
 }

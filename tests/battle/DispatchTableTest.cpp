@@ -25,14 +25,6 @@ constexpr std::array kNotBuiltYet{
     S::MISSION6_COMPLETED_Begin,
     S::MISSION6_COMPLETED_Continue,
     S::MISSION6_COMPLETED_End,
-    // Mission 7.
-    S::INTRO_MISSION7_Begin,
-    S::INTRO_MISSION7_End,
-    S::MISSION7_SEARCHING_BARRELS_Begin,
-    S::MISSION7_SEARCHING_BARRELS_Continue,
-    S::MISSION7_SEARCHING_BARRELS_End,
-    S::MISSION7_COMPLETED_Begin,
-    S::MISSION7_COMPLETED_End,
 };
 
 } // namespace

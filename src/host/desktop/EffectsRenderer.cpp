@@ -93,18 +93,27 @@ void EffectsRenderer::draw(const FrameView& view,
     for (const platform::ParticleEffect* e : particles)
         for (const platform::Particle& p : e->particles())
             if (p.color.w > 0.0f && p.size > 0.0f)
-                sprites_.push_back({&p, glm::dot(p.position - view.cameraPosition, view.cameraForward)});
+                sprites_.push_back(
+                    {&p, glm::dot(p.position - view.cameraPosition, view.cameraForward), e->stretch});
     std::sort(sprites_.begin(), sprites_.end(),
               [](const Sprite& a, const Sprite& b) { return a.depth > b.depth; });
     for (const Sprite& s : sprites_) {
         if (s.depth <= 0.0f)
             continue; // behind the eye
         const platform::Particle& p = *s.particle;
-        const glm::vec3 r = view.cameraRight * (p.size * 0.5f), u = view.cameraUp * (p.size * 0.5f);
-        const Vertex corners[4] = {premultiplied(p.position - r - u, {-1, -1}, p.color),
-                                   premultiplied(p.position + r - u, {1, -1}, p.color),
-                                   premultiplied(p.position + r + u, {1, 1}, p.color),
-                                   premultiplied(p.position - r + u, {-1, 1}, p.color)};
+        glm::vec3 r = view.cameraRight * (p.size * 0.5f), u = view.cameraUp * (p.size * 0.5f);
+        glm::vec3 centre = p.position;
+        // A streak: the quad reaches back along the motion, as wide as the particle, facing the eye.
+        const glm::vec3 trail = p.velocity * s.stretch;
+        const glm::vec3 across = glm::cross(trail, p.position - view.cameraPosition);
+        if (s.stretch > 0.0f && glm::length(across) > 1e-6f) {
+            centre -= trail * 0.5f;
+            u = trail * 0.5f + glm::normalize(trail) * (p.size * 0.5f);
+            r = glm::normalize(across) * (p.size * 0.5f);
+        }
+        const Vertex corners[4] = {
+            premultiplied(centre - r - u, {-1, -1}, p.color), premultiplied(centre + r - u, {1, -1}, p.color),
+            premultiplied(centre + r + u, {1, 1}, p.color), premultiplied(centre - r + u, {-1, 1}, p.color)};
         quad(vertices_, corners);
     }
     if (vertices_.empty())

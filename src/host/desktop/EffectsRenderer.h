@@ -44,7 +44,8 @@ private:
     std::vector<Vertex> vertices_; // this frame's quads, two triangles each
     struct Sprite {
         const platform::Particle* particle;
-        float depth; // along the camera's forward
+        float depth;   // along the camera's forward
+        float stretch; // its effect's ParticleEffect::stretch
     };
     std::vector<Sprite> sprites_; // reused each frame
 };

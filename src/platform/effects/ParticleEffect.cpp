@@ -23,6 +23,8 @@ void ParticleEffect::reflect(TypeBuilder<ParticleEffect>& t) {
         .field("shapeRadius", &ParticleEffect::shapeRadius)
         .field("maxParticles", &ParticleEffect::maxParticles)
         .field("seed", &ParticleEffect::seed)
+        .field("onlyWhenDrawn", &ParticleEffect::onlyWhenDrawn)
+        .field("stretch", &ParticleEffect::stretch)
         .op("play", &ParticleEffect::play)
         .op("stop", &ParticleEffect::stop)
         .op("clear", &ParticleEffect::clear);
@@ -40,7 +42,10 @@ void ParticleEffect::onDisable() {
 }
 
 void ParticleEffect::update() {
-    simulate(engine().time().deltaTime, engine().particlesDrawn());
+    const bool drawn = engine().particlesDrawn();
+    if (onlyWhenDrawn && !drawn)
+        return;
+    simulate(engine().time().deltaTime, drawn);
 }
 
 void ParticleEffect::play() {

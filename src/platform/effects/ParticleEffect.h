@@ -40,6 +40,9 @@ public:
     float shapeRadius = 0.0f;                // metres: particles start within a sphere this big
     int maxParticles = 1000;                 // live particles at most; emission waits below it
     int seed = 1;                            // of the effect's own generator, reset by play()
+    // Pure looks that nothing in the game reads (weather): a host that draws no particles skips it.
+    bool onlyWhenDrawn = false;
+    float stretch = 0.0f; // seconds of its motion a particle is drawn along (rain streaks); 0: round
 
     // Starts a round from the beginning (nothing when it is emitting already).
     void play();

@@ -53,6 +53,7 @@ void PhysicsWorld::Impl::removeCollider(std::size_t i) {
 // A pair that left the world starts a new touch when it comes back.
 void PhysicsWorld::Impl::forgetTouches(std::uint64_t key) {
     std::erase_if(touching, [key](const PairKey& p) { return p.a == key || p.b == key; });
+    std::erase_if(triggerTouching, [key](const auto& t) { return t.first.a == key || t.first.b == key; });
 }
 
 // ---- joining and leaving ----

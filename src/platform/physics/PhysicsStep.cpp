@@ -1,5 +1,5 @@
-// The step (our drag, Bullet's step, poses written back) and the contact and trigger enter events
-// it finds, delivered to the receivers' components.
+// The step (our drag, Bullet's step, poses written back) and the contact, trigger enter and trigger
+// exit events it finds, delivered to the receivers' components.
 
 #include "platform/physics/PhysicsWorldImpl.h"
 
@@ -90,10 +90,21 @@ void PhysicsWorld::Impl::collectEvents() {
             std::vector<int> manifolds;
             for (std::size_t k = i; k < j; ++k)
                 manifolds.push_back(now[k].manifold);
+            const std::size_t before = pending.size();
             makeEvent(manifolds);
+            if (pending.size() > before && pending.back().trigger)
+                triggerTouching.emplace_back(now[i].key, pending.back());
         }
         i = j;
     }
+    // Trigger pairs no longer overlapping leave (a pair that left the world was dropped already).
+    std::erase_if(triggerTouching, [&](std::pair<PairKey, PendingEvent>& t) {
+        if (std::binary_search(keys.begin(), keys.end(), t.first))
+            return false;
+        t.second.exit = true;
+        pending.push_back(std::move(t.second));
+        return true;
+    });
     touching = std::move(keys);
 }
 
@@ -185,7 +196,10 @@ void PhysicsWorld::Impl::deliverSide(const PendingEvent& e, bool sideA) {
                 Collider* otherNow = theirs.get();
                 if (!otherNow)
                     return;
-                c->onTriggerEnter(*otherNow);
+                if (e.exit)
+                    c->onTriggerExit(*otherNow);
+                else
+                    c->onTriggerEnter(*otherNow);
             } else {
                 c->onCollisionEnter(collision);
             }

@@ -165,6 +165,7 @@ struct PairKey {
 
 struct PendingEvent {
     bool trigger = false;               // a trigger entry rather than a contact
+    bool exit = false;                  // a trigger pair that stopped overlapping
     Ref<Collider> colliderA, colliderB; // the two colliders that met
     Ref<Rigidbody> bodyA, bodyB;        // their bodies (empty for static ones)
     std::vector<ContactPoint> contacts; // as seen from A
@@ -211,7 +212,10 @@ struct PhysicsWorld::Impl {
     bool aabbsStale = false;           // bodies moved by a step; boxes are refreshed before a query
     std::vector<PairKey> touching;     // pairs in contact after the last step, sorted
     std::vector<PendingEvent> pending; // enter events of the last step
-    std::uint64_t queryStamp = 0;      // Transform::changeStamp() when the last query had caught up
+    // Trigger pairs overlapping after the last step, with who met, so the step that parts them can
+    // tell both sides.
+    std::vector<std::pair<PairKey, PendingEvent>> triggerTouching;
+    std::uint64_t queryStamp = 0; // Transform::changeStamp() when the last query had caught up
 
     Impl();
     ~Impl();

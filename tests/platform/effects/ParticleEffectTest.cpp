@@ -182,4 +182,20 @@ TEST(ParticleEffectTest, UndrawnParticlesAgeEmitAndDieExactlyAsDrawnOnes) {
     }
 }
 
+// Weather is only looks: with no particles drawn it costs nothing, while the game's effects still
+// emit (their counts and generators must go on as when drawn).
+TEST(ParticleEffectTest, OnlyWhenDrawnEffectsIdleWhileNothingIsDrawn) {
+    TestWorld w;
+    ParticleEffect& rain = smoke(w, "rain", 1);
+    rain.onlyWhenDrawn = true;
+    ParticleEffect& fire = smoke(w, "fire", 1);
+    w.engine->setParticlesDrawn(false);
+    w.run(0.5);
+    EXPECT_TRUE(rain.particles().empty());
+    EXPECT_FALSE(fire.particles().empty());
+    w.engine->setParticlesDrawn(true);
+    w.run(0.5);
+    EXPECT_FALSE(rain.particles().empty()) << "a window that draws particles shows it";
+}
+
 } // namespace

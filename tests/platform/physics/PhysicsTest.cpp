@@ -27,6 +27,8 @@ struct ContactLog : Component {
         last = c;
     }
     void onTriggerEnter(Collider& other) override { triggers.push_back(other.name()); }
+    std::vector<std::string> exits; // trigger exits, by the other collider's object
+    void onTriggerExit(Collider& other) override { exits.push_back(other.name()); }
 };
 
 // Destroys its own object on the first contact and leaves a new collider behind.
@@ -303,6 +305,8 @@ TEST_F(PhysicsTest, TriggerAddedAtRunTimeReportsEachEntryOnce) {
     steps(200); // passes right through
     EXPECT_EQ(zoneLog.triggers, std::vector<std::string>{"Ball"});
     EXPECT_EQ(ballLog.triggers, std::vector<std::string>{"Zone"});
+    EXPECT_EQ(zoneLog.exits, std::vector<std::string>{"Ball"}) << "left once, when it came out";
+    EXPECT_EQ(ballLog.exits, std::vector<std::string>{"Zone"});
     EXPECT_TRUE(ballLog.collisions.empty() && zoneLog.collisions.empty());
     EXPECT_GT(rb.transform().position().z, 3.0f) << "a trigger pushes nothing";
 
@@ -318,6 +322,7 @@ TEST_F(PhysicsTest, TriggerAddedAtRunTimeReportsEachEntryOnce) {
     steps(2);
     platform::SceneInternals::processDestroyQueue(scene(), engine.time().time);
     EXPECT_EQ(zoneLog.triggers.size(), 2u);
+    EXPECT_EQ(ballLog.exits.size(), 1u) << "a trigger taken out of the world is not left";
     addTrigger();
     steps(5);
     EXPECT_EQ(zoneLog.triggers.size(), 3u);
