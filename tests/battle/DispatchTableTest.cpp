@@ -20,11 +20,8 @@ namespace {
 using S = GameStatus;
 constexpr std::array kNotBuiltYet{
     // Mission 6.
-    S::INTRO_MISSION6_Begin,
-    S::INTRO_MISSION6_End,
-    S::MISSION6_COMPLETED_Begin,
-    S::MISSION6_COMPLETED_Continue,
-    S::MISSION6_COMPLETED_End,
+    S::INTRO_MISSION6_Begin,        S::INTRO_MISSION6_End,     S::MISSION6_COMPLETED_Begin,
+    S::MISSION6_COMPLETED_Continue, S::MISSION6_COMPLETED_End,
 };
 
 } // namespace
