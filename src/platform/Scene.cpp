@@ -27,6 +27,7 @@ SceneObject& Scene::createDormantObject(std::string name, Transform* parent) {
     o.dormant_ = true;
     if (parent) {
         o.transform_.parent_ = parent;
+        o.transform_.chainVersion_ = parent->chainVersion_;
         parent->children_.push_back(&o.transform_);
     }
     return o;
@@ -171,6 +172,7 @@ SceneObject& Scene::instantiate(const SceneObject& original, const glm::vec3& po
 
 void Scene::registerComponent(Component& c) {
     components_.push_back(&c);
+    ++componentsVersion_;
     const unsigned calls = c.typeInfo() ? c.typeInfo()->callbacks : kCallsAll;
     if (calls & kCallsFixedUpdate)
         fixedUpdaters_.push_back(&c);
@@ -348,7 +350,8 @@ void Scene::removeDeadEntries() {
         return;
     needsCompaction_ = false;
     const auto dead = [](Component* c) { return c->destroyed_; };
-    std::erase_if(components_, dead);
+    if (std::erase_if(components_, dead) > 0)
+        ++componentsVersion_;
     std::erase_if(fixedUpdaters_, dead);
     std::erase_if(updaters_, dead);
     std::erase_if(lateUpdaters_, dead);

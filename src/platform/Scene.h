@@ -3,10 +3,15 @@
 
 #include "platform/SceneObject.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -98,6 +103,10 @@ private:
     void destroyNow(SceneObject& o);
     void destroyComponentNow(Component& c);
     void removeDeadEntries();
+    // Every component that is a T, in creation order (with its T address), found once per change of
+    // the component list: a dynamic_cast over the whole scene per lookup cost a script waiting for a
+    // button most of its frame.
+    template <class T> const std::vector<std::pair<Component*, void*>>& componentsOfType() const;
     SceneObject& cloneTree(const SceneObject& src, Transform* parent,
                            std::vector<std::pair<const Object*, Object*>>& map);
 
@@ -111,24 +120,38 @@ private:
     std::vector<PendingDestroy> destroyQueue_;
     std::vector<std::unique_ptr<Component>> graveyard_; // destroyed components, freed after the queue
     bool needsCompaction_ = false;
+    struct TypeList {
+        std::uint64_t version = 0;                      // componentsVersion_ it was made at
+        std::vector<std::pair<Component*, void*>> hits; // the component and the T inside it
+    };
+    std::uint64_t componentsVersion_ = 1; // grows when components_ gains or loses an entry
+    mutable std::unordered_map<std::type_index, TypeList> typeLists_;
 };
 
+template <class T> const std::vector<std::pair<Component*, void*>>& Scene::componentsOfType() const {
+    TypeList& list = typeLists_[std::type_index(typeid(T))];
+    if (list.version != componentsVersion_) {
+        list.hits.clear();
+        for (Component* c : components_)
+            if (T* t = dynamic_cast<T*>(c))
+                list.hits.emplace_back(c, static_cast<void*>(t));
+        list.version = componentsVersion_;
+    }
+    return list.hits;
+}
+
 template <class T> T* Scene::findObjectOfType(bool includeInactive) const {
-    for (Component* c : components_)
-        if (auto* t = dynamic_cast<T*>(c))
-            if (!c->destroyRequested() && !isDormant(c->object()) &&
-                (includeInactive || c->isActiveAndEnabled()))
-                return t;
+    for (const auto& [c, t] : componentsOfType<T>())
+        if (!c->destroyRequested() && !isDormant(c->object()) && (includeInactive || c->isActiveAndEnabled()))
+            return static_cast<T*>(t);
     return nullptr;
 }
 
 template <class T> std::vector<T*> Scene::findObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (Component* c : components_)
-        if (auto* t = dynamic_cast<T*>(c))
-            if (!c->destroyRequested() && !isDormant(c->object()) &&
-                (includeInactive || c->isActiveAndEnabled()))
-                out.push_back(t);
+    for (const auto& [c, t] : componentsOfType<T>())
+        if (!c->destroyRequested() && !isDormant(c->object()) && (includeInactive || c->isActiveAndEnabled()))
+            out.push_back(static_cast<T*>(t));
     return out;
 }
 

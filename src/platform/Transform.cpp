@@ -186,17 +186,17 @@ std::uint64_t changeCounter = 0; // one clock for all transforms, so stamps alon
 
 void Transform::changed() {
     version_ = ++changeCounter;
+    markChain(version_);
+}
+
+void Transform::markChain(std::uint64_t version) {
+    chainVersion_ = version;
+    for (Transform* c : children_)
+        c->markChain(version);
 }
 
 std::uint64_t Transform::changeStamp() {
     return changeCounter;
-}
-
-std::uint64_t Transform::hierarchyVersion() const {
-    std::uint64_t v = version_;
-    for (const Transform* p = parent_; p; p = p->parent_)
-        v = std::max(v, p->version_);
-    return v;
 }
 
 } // namespace platform

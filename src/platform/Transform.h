@@ -3,6 +3,7 @@
 // parent chain (trees are shallow); setters keep the world pose and store the local one.
 // Axes: x right, y up, z forward; a positive angle about y turns forward towards the right.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -74,8 +75,10 @@ public:
     Transform& root();
 
     // Grows on every change of this transform or an ancestor's (the latest change stamp along the
-    // chain); physics and cameras use it to notice teleports without comparing poses.
-    std::uint64_t hierarchyVersion() const;
+    // chain); physics and cameras use it to notice teleports without comparing poses. Kept up to date
+    // by each change for the whole subtree, as it is read far more often (every collider, every step)
+    // than most transforms change.
+    std::uint64_t hierarchyVersion() const { return chainVersion_; }
     // The newest change stamp of any transform: unchanged means nothing has moved anywhere.
     static std::uint64_t changeStamp();
 
@@ -84,6 +87,7 @@ private:
     friend class Scene;
     void detachFromParent();
     void changed();
+    void markChain(std::uint64_t version);
 
     SceneObject& owner_;
     glm::vec3 localPosition_{0.0f};
@@ -91,7 +95,8 @@ private:
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;      // not owning: parent and children are objects of the same scene
     std::vector<Transform*> children_; // in sibling order
-    std::uint64_t version_ = 0;
+    std::uint64_t version_ = 0;        // change stamp of this transform's own last change
+    std::uint64_t chainVersion_ = 0;   // the newest of version_ along the parent chain
 };
 
 } // namespace platform

@@ -142,12 +142,12 @@ void PhysicsWorld::Impl::place(ColliderRec& c, Collider& comp) {
     c.object->setUserPointer(static_cast<Entry*>(&c));
     c.object->setWorldTransform(triggerOrStaticPose(c, comp));
     world.addCollisionObject(c.object.get(), kAllFilter, kAllFilter);
-    if (c.role == Role::Trigger) {
-        c.object->forceActivationState(DISABLE_DEACTIVATION); // meets sleeping bodies too
-    } else {
-        c.object->setActivationState(ISLAND_SLEEPING); // static: boxes refreshed only when it moves
-        wakeAround(*c.object);                         // a wall built on a sleeping body
-    }
+    // Boxes refreshed only when it moves; a trigger is tested while its body is awake.
+    c.object->setActivationState(ISLAND_SLEEPING);
+    if (c.role == Role::Trigger)
+        c.movedInStep = stepCount; // meets what already sleeps in it
+    else
+        wakeAround(*c.object); // a wall built on a sleeping body
 }
 
 btTransform PhysicsWorld::Impl::triggerOrStaticPose(const ColliderRec& c, const Collider& comp) const {
@@ -191,7 +191,7 @@ BodyRec* PhysicsWorld::Impl::findOwner(const Collider& comp) {
 
 bool PhysicsWorld::Impl::settingsChanged(const BodyRec& b, const Rigidbody& rb) {
     return rb.useGravity != b.useGravity || rb.constraints != b.constraints ||
-           rb.continuousCollision != b.continuous;
+           rb.continuousCollision != b.continuous || !same(rb.sleepSpeed, b.sleepSpeed);
 }
 
 void PhysicsWorld::Impl::applySettings(BodyRec& b, const Rigidbody& rb) {
@@ -200,6 +200,8 @@ void PhysicsWorld::Impl::applySettings(BodyRec& b, const Rigidbody& rb) {
     b.kinematic = rb.isKinematic;
     b.useGravity = rb.useGravity;
     b.constraints = rb.constraints;
+    b.sleepSpeed = rb.sleepSpeed;
+    body.setSleepingThresholds(sleepThreshold(rb.sleepSpeed), sleepThreshold(rb.sleepSpeed));
     const float mass = usableMass(rb.mass);
     if (b.kinematic) {
         body.setMassProps(0.0f, btVector3(0, 0, 0));

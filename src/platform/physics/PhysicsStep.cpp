@@ -26,6 +26,7 @@ void PhysicsWorld::Impl::step(float dt) {
         b.velocityBefore = b.rigid->getLinearVelocity();
     }
     world.stepSimulation(dt, 0, dt);
+    ++stepCount;
     writeBack();
     aabbsStale = true;
     collectEvents();

@@ -144,6 +144,8 @@ void PhysicsWorld::Impl::updateCollider(ColliderRec& c, Collider& comp, bool com
             world.updateSingleAabb(c.object.get());
             if (solid)
                 wakeAround(*c.object);
+            else
+                c.movedInStep = stepCount;
             break;
         }
         case Role::None:
@@ -224,6 +226,7 @@ void PhysicsWorld::Impl::syncPoses() {
             if (!(pose == c.object->getWorldTransform())) {
                 c.object->setWorldTransform(pose);
                 world.updateSingleAabb(c.object.get());
+                c.movedInStep = stepCount;
             }
         }
 }

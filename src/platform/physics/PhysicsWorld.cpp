@@ -12,9 +12,20 @@ PhysicsWorld::Impl::Impl() {
     meets.fill(~0u);
     layerNames[0] = "Default";
     filter.impl = this;
+    dispatcher.impl = this;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setForceUpdateAllAabbs(false);  // static objects are updated when they move
     world.setGravity(btVector3(0, 0, 0)); // each body gets its own (or none)
+}
+
+bool PhysicsWorld::Impl::Dispatcher::awake(const btCollisionObject& o) const {
+    if (o.isActive())
+        return true;
+    const Entry* e = entryOf(&o);
+    if (!e || e->kind != Entry::Kind::Trigger)
+        return false;
+    const auto& c = static_cast<const ColliderRec&>(*e);
+    return c.movedInStep == impl->stepCount || (c.owner && c.owner->inWorld && c.owner->rigid->isActive());
 }
 
 PhysicsWorld::Impl::~Impl() {

@@ -36,6 +36,10 @@ constexpr int kAllFilter = -1;          // Bullet group/mask: our own filter dec
 // (speed > 0), and a plane slowed by drag keeps a tiny speed for minutes; any larger threshold would
 // stop it early and answer that question differently.
 inline const float kSleepSpeed = std::sqrt(std::numeric_limits<float>::denorm_min()); // m/s and rad/s
+// The threshold Bullet gets for a body's sleepSpeed: the exact-zero one unless a usable larger one is set.
+inline float sleepThreshold(float sleepSpeed) {
+    return std::isfinite(sleepSpeed) && sleepSpeed > kSleepSpeed ? sleepSpeed : kSleepSpeed;
+}
 
 inline btVector3 toBt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
@@ -129,6 +133,7 @@ struct ColliderRec : Entry {
     std::uint64_t version = 0;                      // transform version last looked at
     bool needsPlace = true;                         // build and place at the next refresh
     bool lookAgain = true;                          // find the owner body again at the next refresh
+    std::uint64_t movedInStep = 0;                  // trigger: the step it was last placed or moved for
 };
 
 struct BodyRec : Entry {
@@ -149,6 +154,7 @@ struct BodyRec : Entry {
     bool useGravity = true;                           // useGravity as last applied
     int constraints = 0;                              // constraint bits as last applied
     bool continuous = false;                          // continuousCollision as last applied
+    float sleepSpeed = 0.0f;                          // sleepSpeed as last applied
     std::uint64_t version = 0;                        // transform version last written or followed
     btTransform written = btTransform::getIdentity(); // object pose last written to the transform
     std::optional<btTransform> followed; // object pose last taken from the transform, while still true
@@ -194,8 +200,20 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // Bullet tests a pair when one of its objects is awake. A trigger counts as awake while its
+    // body is, and in the step after it was placed or moved; otherwise a trigger and what sleeps
+    // in it stay as the last test left them (the same touches, so no new enter events).
+    struct Dispatcher : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        const Impl* impl = nullptr;
+        bool awake(const btCollisionObject& o) const;
+        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+            return (awake(*a) || awake(*b)) && a->checkCollideWith(b) && b->checkCollideWith(a);
+        }
+    };
+
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -216,6 +234,7 @@ struct PhysicsWorld::Impl {
     // tell both sides.
     std::vector<std::pair<PairKey, PendingEvent>> triggerTouching;
     std::uint64_t queryStamp = 0; // Transform::changeStamp() when the last query had caught up
+    std::uint64_t stepCount = 1;  // steps taken, plus one: the number of the next step
 
     Impl();
     ~Impl();

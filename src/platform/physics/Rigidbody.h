@@ -2,9 +2,10 @@
 // A body moved by the physics world. Its shape is the colliders on its object and on children that
 // have no body of their own. Each step: gravity, our drag (v *= 1 / (1 + drag * dt), the same for
 // every body), forces, contacts; then the pose is written to the transform. Moving the transform
-// from game code teleports the body. A body whose velocity and spin stay exactly zero for two seconds
-// falls asleep and costs nothing until a push, a velocity, a move, a change of its colliders,
-// settings or layer, or a body it touches wakes it; it then moves as if it had never slept.
+// from game code teleports the body. A body whose velocity and spin stay exactly zero (or below its
+// sleepSpeed) for two seconds falls asleep and costs nothing until a push, a velocity, a move, a
+// change of its colliders, settings or layer, or a body it touches wakes it; it then moves as if it
+// had never slept.
 
 #include "platform/Component.h"
 #include "platform/Reflection.h"
@@ -50,6 +51,7 @@ public:
             .field("isKinematic", &Rigidbody::isKinematic)
             .field("constraints", &Rigidbody::constraints)
             .field("continuousCollision", &Rigidbody::continuousCollision)
+            .field("sleepSpeed", &Rigidbody::sleepSpeed)
             .op("wakeUp", &Rigidbody::wakeUp);
     }
 
@@ -67,6 +69,11 @@ public:
     bool isKinematic = false; // follows its transform and movePosition; pushes, is never pushed
     int constraints = RigidbodyConstraints::None; // RigidbodyConstraints bits, world axes
     bool continuousCollision = false; // fast and small (bullets): swept, so nothing thin is jumped
+    // m/s and radians/s: a body slower than this in both for two seconds falls asleep. 0 (the
+    // default): only when exactly still, for bodies whose every motion the game may ask about. A prop
+    // no rule looks at that rests on something (a fallen barrier pole) jitters by about 1e-4 m/s on
+    // its contacts for ever; a small value here lets it sleep.
+    float sleepSpeed = 0.0f;
 
     // Linear velocity of the centre of mass (m/s) and spin (radians/s about world axes).
     glm::vec3 velocity() const;

@@ -188,6 +188,56 @@ TEST_F(SceneObjectTest, LookupsByNameTagTypeAndPath) {
     EXPECT_EQ(root.getComponentInChildren<Recorder>(true), label.getComponent<Recorder>());
 }
 
+// Type lookups keep a list per type: it must follow components made and destroyed since the last one.
+TEST_F(SceneObjectTest, TypeLookupsFollowComponentsAddedAndDestroyedSinceTheLastOne) {
+    Recorder& first = w.scene().createObject("first").addComponent<Recorder>();
+    EXPECT_EQ(w.scene().findObjectsOfType<Recorder>(), std::vector<Recorder*>{&first});
+    SceneObject& second = w.scene().createObject("second");
+    Recorder& added = second.addComponent<Recorder>();
+    EXPECT_EQ(w.scene().findObjectsOfType<Recorder>(), (std::vector<Recorder*>{&first, &added}));
+    EXPECT_EQ(w.scene().findObjectsOfType<Component>().size(), 2u) << "a base type finds both";
+    w.scene().destroy(first);
+    EXPECT_EQ(w.scene().findObjectOfType<Recorder>(), &added) << "on its way out it is skipped at once";
+    w.run(0.05); // the frame's end frees it
+    EXPECT_EQ(w.scene().findObjectsOfType<Recorder>(), std::vector<Recorder*>{&added});
+    Recorder& third = second.addComponent<Recorder>();
+    EXPECT_EQ(w.scene().findObjectsOfType<Recorder>(), (std::vector<Recorder*>{&added, &third}));
+}
+
+// The chain version is kept by each change for the subtree below: every way a transform or one
+// above it changes must show in it.
+TEST(TransformTest, TheChainVersionGrowsWithEveryChangeAlongTheChain) {
+    TestWorld w;
+    SceneObject& root = w.scene().createObject("Root");
+    SceneObject& child = w.scene().createObject("Child", &root.transform());
+    SceneObject& leaf = w.scene().createObject("Leaf", &child.transform());
+    SceneObject& elsewhere = w.scene().createObject("Elsewhere");
+    Transform& t = leaf.transform();
+    std::uint64_t seen = t.hierarchyVersion();
+    auto grew = [&] {
+        const bool g = t.hierarchyVersion() > seen;
+        seen = t.hierarchyVersion();
+        return g;
+    };
+    root.transform().setPosition({1, 0, 0});
+    EXPECT_TRUE(grew()) << "the root moved";
+    child.transform().setLocalRotation(quatFromEuler({0, 30, 0}));
+    EXPECT_TRUE(grew()) << "the parent turned";
+    t.setLocalScale({2, 2, 2});
+    EXPECT_TRUE(grew()) << "it was scaled";
+    elsewhere.transform().setPosition({5, 0, 0});
+    EXPECT_FALSE(grew()) << "another tree moved";
+    child.transform().setParent(&elsewhere.transform());
+    EXPECT_TRUE(grew()) << "the parent was moved under another";
+    elsewhere.transform().translate({0, 1, 0});
+    EXPECT_TRUE(grew()) << "the new root moved";
+    root.transform().setPosition({3, 0, 0});
+    EXPECT_FALSE(grew()) << "the old root is no longer above it";
+    SceneObject& late = w.scene().createObject("Late", &t);
+    EXPECT_EQ(late.transform().hierarchyVersion(), t.hierarchyVersion())
+        << "a new child starts at its chain's";
+}
+
 TEST(TransformTest, WorldPoseThroughParentsAndYawTurnsForwardRight) {
     TestWorld w;
     SceneObject& parent = w.scene().createObject("P");

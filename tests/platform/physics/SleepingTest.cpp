@@ -45,6 +45,12 @@ struct World {
     std::unique_ptr<Engine> engine;
 };
 
+// Writes down the trigger enters its object gets.
+struct TriggerLog : Component {
+    std::vector<std::string> entered; // names of the other collider's object
+    void onTriggerEnter(Collider& other) override { entered.push_back(other.name()); }
+};
+
 } // namespace
 
 TEST(SleepingTest, AWokenBodyFliesExactlyAsOneThatNeverSlept) {
@@ -86,12 +92,29 @@ TEST(SleepingTest, OnlyABodyThatIsExactlyStillSleeps) {
     crate.transform().setPosition(glm::vec3(0, -19.5f, 0));
     crate.addComponent<BoxCollider>();
     Rigidbody& resting = crate.addComponent<Rigidbody>(); // on the ground, under gravity
+    // The same crate as a prop allowed to sleep below 1 cm/s, and one dropped from 3 m with that.
+    SceneObject& prop = w.scene().createObject("RestingProp");
+    prop.transform().setPosition(glm::vec3(5, -19.5f, 0));
+    prop.addComponent<BoxCollider>();
+    Rigidbody& restingProp = prop.addComponent<Rigidbody>();
+    restingProp.sleepSpeed = 0.01f;
+    SceneObject& dropped = w.scene().createObject("DroppedProp");
+    dropped.transform().setPosition(glm::vec3(-5, -16.5f, 0));
+    dropped.addComponent<BoxCollider>();
+    Rigidbody& droppedProp = dropped.addComponent<Rigidbody>();
+    droppedProp.sleepSpeed = 0.01f;
+    w.steps(10);
+    EXPECT_FALSE(droppedProp.isSleeping()) << "at rest when let go, but falling since";
+    EXPECT_LT(dropped.transform().position().y, -16.6f);
     w.steps(kLongRest);
     EXPECT_TRUE(still.isSleeping());
     EXPECT_EQ(still.velocity(), glm::vec3(0));
     EXPECT_FALSE(drifting.isSleeping());
     EXPECT_EQ(drifting.velocity(), glm::vec3(0, 0, 1e-6f)) << "its speed is kept, not rounded away";
     EXPECT_FALSE(resting.isSleeping()) << "the contact leaves it a speed above zero";
+    EXPECT_TRUE(restingProp.isSleeping()) << "its contact jitter is below its sleepSpeed";
+    EXPECT_TRUE(droppedProp.isSleeping()) << "it landed and came to rest";
+    EXPECT_NEAR(dropped.transform().position().y, -19.5f, 0.05f);
 }
 
 TEST(SleepingTest, EveryWayOfMovingOrChangingABodyWakesIt) {
@@ -117,6 +140,7 @@ TEST(SleepingTest, EveryWayOfMovingOrChangingABodyWakesIt) {
         {"useGravity", [](World&, Rigidbody& rb) { rb.useGravity = true; }},
         {"constraints", [](World&, Rigidbody& rb) { rb.constraints = RigidbodyConstraints::FreezeRotation; }},
         {"mass", [](World&, Rigidbody& rb) { rb.mass = 3; }},
+        {"sleepSpeed", [](World&, Rigidbody& rb) { rb.sleepSpeed = 0.01f; }},
         {"kinematic", [](World&, Rigidbody& rb) { rb.isKinematic = true; }},
         {"layer matrix", [](World& w, Rigidbody&) { w.engine->physics().setLayerCollision(0, 5, false); }},
         {"ignored body",
@@ -187,6 +211,66 @@ TEST(SleepingTest, WhatComesOrMovesIntoASleepingBodyPushesIt) {
         c.intrude(w);
         w.steps(25);
         EXPECT_GT(glm::length(sleeper.transform().position()), 0.05f) << "the sleeper was pushed";
+    }
+}
+
+// A trigger and a body asleep in it are not tested again; a trigger that arrives, is switched on or
+// moves must still see what sleeps there, once.
+TEST(SleepingTest, ATriggerThatArrivesOrMovesMeetsWhatSleepsThereOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(World&)> arrive;
+        const char* logOn; // the object whose TriggerLog sees it
+        const char* entered;
+    } cases[] = {
+        {"built around it",
+         [](World& w) {
+             SceneObject& zone = w.scene().createObject("NewZone");
+             auto& box = zone.addComponent<BoxCollider>();
+             box.isTrigger = true;
+             box.size = glm::vec3(3);
+             zone.addComponent<TriggerLog>();
+         },
+         "NewZone", "Sleeper"},
+        {"moved onto it", [](World& w) { w.scene().find("Zone")->transform().setPosition(glm::vec3(0)); },
+         "Zone", "Sleeper"},
+        {"switched on around it",
+         [](World& w) {
+             SceneObject& zone = *w.scene().find("Zone");
+             zone.transform().setPosition(glm::vec3(0));
+             zone.setActive(false);
+             w.steps(1);
+             zone.setActive(true);
+         },
+         "Zone", "Sleeper"},
+        {"the sleeper's own trigger moved onto a post",
+         [](World& w) { w.scene().find("Sensor")->transform().setLocalPosition(glm::vec3(0, 0, 6)); }, "Post",
+         "Sensor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Rigidbody& sleeper = w.floatingBox("Sleeper", glm::vec3(0));
+        SceneObject& sensor = w.scene().createObject("Sensor", &sleeper.transform());
+        sensor.transform().setLocalPosition(glm::vec3(0, 20, 0));
+        sensor.addComponent<BoxCollider>().isTrigger = true;
+        SceneObject& zone = w.scene().createObject("Zone");
+        zone.transform().setPosition(glm::vec3(0, -20, 0));
+        auto& box = zone.addComponent<BoxCollider>();
+        box.isTrigger = true;
+        box.size = glm::vec3(3);
+        zone.addComponent<TriggerLog>();
+        SceneObject& post = w.scene().createObject("Post");
+        post.transform().setPosition(glm::vec3(0, 0, 6));
+        post.addComponent<BoxCollider>();
+        post.addComponent<TriggerLog>();
+        w.steps(kLongRest);
+        ASSERT_TRUE(sleeper.isSleeping());
+        c.arrive(w);
+        w.steps(25);
+        EXPECT_EQ(w.scene().find(c.logOn)->getComponent<TriggerLog>()->entered,
+                  std::vector<std::string>{c.entered});
+        EXPECT_TRUE(sleeper.isSleeping()) << "a trigger does not push";
     }
 }
 
