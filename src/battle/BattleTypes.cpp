@@ -1,5 +1,6 @@
 #include "battle/BattleTypes.h"
 
+#include "battle/AmmoCounter.h"
 #include "battle/ClosePanelDarkOut.h"
 #include "battle/DispatchTable.h"
 #include "battle/LevelMenuUIHandler.h"
@@ -7,7 +8,9 @@
 #include "battle/M5Intro1Manager.h"
 #include "battle/Mission1IntroAnimManager.h"
 #include "battle/MissionEnd.h"
+#include "battle/PromptQueue.h"
 #include "battle/Scene1Manager.h"
+#include "battle/TargetMarkers.h"
 #include "platform/Reflection.h"
 
 namespace battle {
@@ -24,6 +27,9 @@ void registerBattleTypes() {
     registry.add<Mission1IntroAnimManager>();
     registry.add<M5Intro1Manager>();
     registry.add<M4Wave1Manager>();
+    registry.add<TargetMarkers>();
+    registry.add<AmmoCounter>();
+    registry.add<PromptQueue>();
     registerMissionEndServices();
     registerAdvertRoute();
     // Built now so that a refused registration stops the start rather than a later step.

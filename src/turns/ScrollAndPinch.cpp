@@ -54,6 +54,8 @@ void ScrollAndPinch::reflect(platform::TypeBuilder<ScrollAndPinch>& t) {
     t.field("myPanelLR", &ScrollAndPinch::myPanelLR);
     t.field("wheelZoomStep", &ScrollAndPinch::wheelZoomStep);
     t.field("mouseTwistDegrees", &ScrollAndPinch::mouseTwistDegrees);
+    t.field("followNearest", &ScrollAndPinch::followNearest);
+    t.field("followFarthest", &ScrollAndPinch::followFarthest);
     t.op("takeCameraBackToZone", &ScrollAndPinch::takeCameraBackToZone);
 }
 
@@ -179,8 +181,10 @@ void ScrollAndPinch::update() {
             virtualCamera->transform().translate(k.step, true);
 }
 
-// The desktop's stand-ins for two fingers: the wheel pinches about the ground point under the
-// cursor, a right-button drag twists about the ground point at the middle of the screen.
+// The desktop's stand-ins for fingers: the wheel pinches about the ground point under the cursor,
+// a right-button drag twists about the ground point at the middle of the screen and a middle-button
+// drag pans. While another camera that follows something is live (a chosen plane's), the wheel and
+// the right button move that one instead: nearer or farther, round its target.
 void ScrollAndPinch::mouseControls() {
     platform::Input& in = engine().input();
     const glm::vec2 mouse = in.mousePosition();
@@ -188,15 +192,60 @@ void ScrollAndPinch::mouseControls() {
         Plane.normal = transform().up();
         Plane.distance = -glm::dot(Plane.normal, transform().position());
     }
-    if (const float steps = in.mouseScrollDelta().y; steps != 0.0f)
-        zoomTowards(PlanePosition(mouse), std::pow(wheelZoomStep, steps));
+    const float steps = in.mouseScrollDelta().y;
+    float twist = 0.0f;
     if (in.getMouseButtonDown(platform::kMouseRight))
         lastMouse_ = mouse;
     else if (in.getMouseButton(platform::kMouseRight) && mouse.x != lastMouse_.x) {
-        const glm::vec2 centre(engine().screenWidth() * 0.5f, engine().screenHeight() * 0.5f);
-        twistAbout(PlanePosition(centre), (mouse.x - lastMouse_.x) * mouseTwistDegrees);
+        twist = (mouse.x - lastMouse_.x) * mouseTwistDegrees;
         lastMouse_ = mouse;
     }
+    const glm::vec2 pan =
+        in.getMouseButton(platform::kMouseMiddle) && !in.getMouseButtonDown(platform::kMouseMiddle)
+            ? mouse - lastPan_
+            : glm::vec2(0.0f);
+    lastPan_ = mouse;
+
+    if (const platform::Ref<platform::VirtualCamera> live = engine().cameras().liveCamera();
+        live && live != virtualCamera && live->follow && live->lookAt) {
+        followCameraControls(*live, steps, twist);
+        return;
+    }
+    glm::vec3 anchor{0.0f};
+    const glm::vec2 centre(engine().screenWidth() * 0.5f, engine().screenHeight() * 0.5f);
+    // Over the sky the cursor has no ground point: the wheel then zooms about the middle's.
+    if (steps != 0.0f && (groundUnder(mouse, anchor) || groundUnder(centre, anchor)))
+        zoomTowards(anchor, std::pow(wheelZoomStep, steps));
+    if (twist != 0.0f && groundUnder(centre, anchor))
+        twistAbout(anchor, twist);
+    if (pan != glm::vec2(0.0f)) {
+        platform::Touch drag;
+        drag.phase = platform::TouchPhase::Moved;
+        drag.position = mouse;
+        drag.deltaPosition = pan;
+        const glm::vec3 delta = PlanePositionDelta(drag);
+        const glm::vec3 p = virtualCamera->transform().position();
+        if (p.z + delta.z >= zDownBorder && p.z + delta.z <= zUpBorder && p.x + delta.x >= xLeftBorder &&
+            p.x + delta.x <= xRightBorder)
+            virtualCamera->transform().setPosition(p + delta);
+    }
+}
+
+bool ScrollAndPinch::groundUnder(glm::vec2 screenPos, glm::vec3& hit) const {
+    const auto cam = rayCamera();
+    return cam && rayOnPlane(cam->screenPointToRay(screenPos), Plane, hit);
+}
+
+void ScrollAndPinch::followCameraControls(platform::VirtualCamera& live, float steps, float twist) {
+    glm::vec3 offset = live.followOffset;
+    const float length = glm::length(offset);
+    if (!(length > 0.0f))
+        return;
+    if (steps != 0.0f)
+        offset *= glm::clamp(length / std::pow(wheelZoomStep, steps), followNearest, followFarthest) / length;
+    if (twist != 0.0f)
+        offset = glm::angleAxis(glm::radians(twist), glm::vec3(0.0f, 1.0f, 0.0f)) * offset;
+    live.followOffset = offset;
 }
 
 } // namespace turns

@@ -1,7 +1,8 @@
 #pragma once
 // The free camera's touch control: one finger pans over the ground, two fingers pinch to zoom and
 // twist to turn, inside a box of world bounds that is enforced every frame. On the desktop the mouse
-// wheel zooms and a right-button drag twists.
+// wheel zooms at the cursor, a right-button drag twists and a middle-button drag pans; with a plane
+// chosen, the wheel and the right button move the plane's own camera nearer, farther and round it.
 
 #include "platform/Component.h"
 #include "platform/Reflection.h"
@@ -37,6 +38,8 @@ public:
     platform::Ref<platform::SceneObject> myPanelLR; // while shown, touches that start on it move nothing
     float wheelZoomStep = 1.15f;                    // zoom factor of one wheel step on the desktop
     float mouseTwistDegrees = 0.25f;                // degrees of twist per pixel of right-button drag
+    float followNearest = 12.0f;   // metres: the nearest and farthest the mouse takes a following camera
+    float followFarthest = 150.0f; // from its target
 
     GroundPlane Plane;                    // refreshed from this object's transform whenever a finger is down
     platform::ScreenRect rectTransformLR; // myPanelLR's rectangle, taken when created and again
@@ -58,11 +61,16 @@ private:
     void zoomTowards(const glm::vec3& anchor, float zoom);
     void twistAbout(const glm::vec3& pivot, float degrees);
     void mouseControls();
+    // The ground point under a screen point; false when the ray misses the ground plane.
+    bool groundUnder(glm::vec2 screenPos, glm::vec3& hit) const;
+    // The wheel's steps and the right button's degrees, applied to a live camera that follows a target.
+    void followCameraControls(platform::VirtualCamera& live, float steps, float twist);
     // Takes myPanelLR's rectangle afresh when the screen is not the size it was taken at (or the
     // panel is another).
     void refreshPanelRect();
 
     glm::vec2 lastMouse_{0.0f}; // pixels, where the right-button drag was at the last frame
+    glm::vec2 lastPan_{0.0f};   // pixels, where the cursor was at the last frame (middle-button pan)
     glm::ivec2 rectScreen_{0};  // pixels, the screen size rectTransformLR was taken at
     platform::Ref<platform::SceneObject> rectPanel_; // the panel it was taken from
 };

@@ -18,11 +18,7 @@ namespace {
 // States the state list gives a handler that no subject has built yet. Whoever builds one removes
 // it here; the check below fails while a built state is still listed.
 using S = GameStatus;
-constexpr std::array kNotBuiltYet{
-    // Mission 6.
-    S::INTRO_MISSION6_Begin,        S::INTRO_MISSION6_End,     S::MISSION6_COMPLETED_Begin,
-    S::MISSION6_COMPLETED_Continue, S::MISSION6_COMPLETED_End,
-};
+constexpr std::array<GameStatus, 0> kNotBuiltYet{};
 
 } // namespace
 

@@ -404,10 +404,10 @@ TEST(SkyturnRunTest, BattleStartsMissionOneAndGivesTheDailyGiftTheDayAfter) {
     EXPECT_EQ(std::count(r["uiPanels"].begin(), r["uiPanels"].end(), "panelGiftMoney100"), 0);
 
     const std::vector<std::string> later{
-        "--headless", "--scene", "Level1",    "--data-dir", (dir.path() / "m6").string(),
-        "--seconds",  "3",       "--mission", "6"};
+        "--headless", "--scene", "Level1",    "--data-dir", (dir.path() / "m10").string(),
+        "--seconds",  "3",       "--mission", "10"};
     const Outcome unbuilt = runSkyturn(later, dir.path());
-    const std::string missing = "state 65 INTRO_MISSION6_Begin has no handler yet";
+    const std::string missing = "state 97 INTRO_MISSION10_Begin has no handler yet";
     const auto at = unbuilt.err.find(missing);
     EXPECT_NE(at, std::string::npos) << unbuilt.err;
     EXPECT_EQ(unbuilt.err.find(missing, at + 1), std::string::npos) << "logged once, not every step";

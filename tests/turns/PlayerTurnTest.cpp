@@ -186,14 +186,14 @@ TEST_F(PlayerTurn, AQuickReleaseOnASlowFrameFliesTheFinalThrust) {
     ASSERT_TRUE(runUntil(GameStatus::PLAYER_SLIDERMOVE_MOVE_Begin, 20, &script));
     const platform::ScreenRect r =
         director->sliderMove->object().getComponent<platform::UiRect>()->screenRect();
-    const float x = r.x + r.w / 2;
+    const float y = r.y + r.h / 2; // the thrust runs from left to right
     platform::Input& in = world.engine->input();
-    in.pointerDown(0, {x, r.y});
+    in.pointerDown(0, {r.x, y});
     frames(1);
-    in.pointerMoved(0, {x, r.y + r.h / 2});
+    in.pointerMoved(0, {r.x + r.w / 2, y});
     frames(1);
-    in.pointerMoved(0, {x, r.y + r.h});
-    in.pointerUp(0, {x, r.y + r.h});
+    in.pointerMoved(0, {r.x + r.w, y});
+    in.pointerUp(0, {r.x + r.w, y});
     world.engine->frame(0.07); // three physics steps in one frame
     ASSERT_TRUE(runUntil(GameStatus::PLAYER_PLANE_MOVE_Continue, 2));
     EXPECT_EQ(director->lastPlayerMoveForce, 200);
@@ -213,8 +213,9 @@ TEST_F(PlayerTurn, TheTapThatClosesTheShopDoesNotGrabTheWheelBeneath) {
     // A press on the shop where the control panel lies beneath it, then the exit.
     const glm::vec2 at = director->panelControl->getComponent<platform::UiRect>()->screenRect().center();
     const platform::Ref<platform::SceneObject> top = world.engine->ui().hitTest(at);
-    ASSERT_TRUE(top && top->transform().isChildOf(director->panelShop->transform()))
-        << "the shop covers the control panel";
+    ASSERT_TRUE(top &&
+                (top == director->panelShop || top->transform().isChildOf(director->panelShop->transform())))
+        << "the shop covers the control panel: " << (top ? top->name() : "nothing");
     platform::Input& in = world.engine->input();
     in.pointerDown(0, at);
     in.pointerUp(0, at);

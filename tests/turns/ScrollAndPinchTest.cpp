@@ -130,4 +130,76 @@ TEST_F(ScrollAndPinchBounds, PinchZoomsTwistTurnsAndTheWheelZoomsWithinTheHeight
     EXPECT_LT(camAt().y, startHeight);
 }
 
+// The wheel zooms towards the ground under the cursor, and about the middle when the cursor is over
+// the sky; the middle button pans. With a following camera live (a chosen plane's) the wheel and the
+// right button move that camera within its distances and leave the free one where it is.
+TEST_F(ScrollAndPinchBounds, TheMouseZoomsAtTheCursorPansAndMovesAChosenPlanesCamera) {
+    platform::Input& in = w.engine->input();
+    const auto wheelAt = [&](glm::vec2 cursor, float steps) {
+        in.mouseMove(cursor);
+        w.run(1.0 / 60);
+        in.wheel({0, steps});
+        w.run(1.0 / 60);
+    };
+    // Looking straight down from (0, 100, 0): the cursor's side of the screen is where it goes.
+    wheelAt({1000, 360}, 1);
+    EXPECT_GT(camAt().x, 1.0f) << "towards the ground under a cursor right of the middle";
+    EXPECT_LT(camAt().y, 100.0f);
+
+    // Tilted up to the horizon, the upper screen shows sky: the wheel zooms about the middle, not the
+    // world's origin.
+    vcam->transform().setPositionAndRotation({0, 100, 0},
+                                             glm::angleAxis(glm::radians(20.0f), glm::vec3(1, 0, 0)));
+    const glm::vec3 before = camAt();
+    wheelAt({640, 700}, 1);
+    const glm::vec3 moved = camAt() - before;
+    EXPECT_GT(moved.z, 1.0f) << "forward, to the ground the middle looks at";
+    EXPECT_LT(moved.y, 0.0f);
+
+    // A middle-button drag to the left moves the view to the right (the ground follows the cursor).
+    vcam->transform().setPositionAndRotation({0, 100, 0},
+                                             glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+    in.mouseMove({640, 360});
+    in.mouseButton(platform::kMouseMiddle, true, {640, 360});
+    w.run(1.0 / 60);
+    in.mouseMove({540, 360});
+    w.run(1.0 / 60);
+    in.mouseButton(platform::kMouseMiddle, false, {540, 360});
+    w.run(1.0 / 60);
+    EXPECT_GT(camAt().x, 1.0f);
+
+    // A plane's camera, live above the free one.
+    auto& plane = w.scene().createObject("PlayerPlane1");
+    plane.transform().setPosition({0, 50, 0});
+    auto* chase = &w.scene().createObject("vCam_PlayerPlane1").addComponent<platform::VirtualCamera>();
+    chase->follow = platform::Ref<platform::SceneObject>(&plane);
+    chase->lookAt = platform::Ref<platform::SceneObject>(&plane);
+    chase->followOffset = {0, 30, -20};
+    chase->moveToTopOfPrioritySubqueue();
+    w.run(1.0 / 60);
+    const glm::vec3 free = camAt();
+    const float length = glm::length(chase->followOffset);
+    wheelAt({640, 360}, 1);
+    EXPECT_LT(glm::length(chase->followOffset), length) << "the wheel brings the plane's camera nearer";
+    EXPECT_EQ(camAt(), free) << "the free camera is not moved behind it";
+    for (int i = 0; i < 60; ++i)
+        wheelAt({640, 360}, 1);
+    EXPECT_NEAR(glm::length(chase->followOffset), control->followNearest, 1e-3f);
+    for (int i = 0; i < 60; ++i)
+        wheelAt({640, 360}, -1);
+    EXPECT_NEAR(glm::length(chase->followOffset), control->followFarthest, 1e-3f);
+
+    const glm::vec3 offset = chase->followOffset;
+    in.mouseButton(platform::kMouseRight, true, {640, 360});
+    w.run(1.0 / 60);
+    in.mouseMove({1000, 360});
+    w.run(1.0 / 60);
+    in.mouseButton(platform::kMouseRight, false, {1000, 360});
+    w.run(1.0 / 60);
+    EXPECT_NEAR(glm::length(chase->followOffset), glm::length(offset), 1e-2f)
+        << "orbiting keeps the distance";
+    EXPECT_NEAR(chase->followOffset.y, offset.y, 1e-3f) << "and the height";
+    EXPECT_GT(glm::distance(chase->followOffset, offset), 1.0f) << "and goes round the plane";
+}
+
 } // namespace

@@ -4,8 +4,11 @@
 
 #include "host/desktop/GlProgram.h"
 #include "host/desktop/Shaders.h"
+#include "platform/render/LightPicking.h"
 
 #include <glm/glm.hpp>
+#include <span>
+#include <vector>
 
 namespace host {
 
@@ -19,18 +22,17 @@ struct FrameView {
     glm::vec3 cameraForward{0, 0, 1};
     float time = 0.0f; // game seconds, for moving water
 
-    glm::vec3 sunDirection{0, -1, 0}; // where the sun's light travels, unit
-    glm::vec3 sunColor{0.0f};         // colour × intensity; black: no sun
-    glm::vec3 ambient{0.35f};         // colour × intensity
-    int pointCount = 0;
-    glm::vec3 pointPosition[shaders::kMaxPointLights]{}; // world
-    glm::vec3 pointColor[shaders::kMaxPointLights]{};    // colour × intensity
-    float pointRange[shaders::kMaxPointLights]{};        // metres
+    glm::vec3 sunDirection{0, -1, 0};               // where the sun's light travels, unit
+    glm::vec3 sunColor{0.0f};                       // colour × intensity; black: no sun
+    glm::vec3 ambient{0.35f};                       // colour × intensity
+    std::vector<platform::PointLightSample> points; // the frame's point lights, at most kMaxFrameLights
     glm::vec3 fogColor{0.7f};
     float fogStart = 300.0f, fogEnd = 1500.0f; // metres
 
-    // Sets the light and fog uniforms of a mesh or water program (in use).
+    // Sets the light and fog uniforms of a mesh or water program (in use); no point light is picked.
     void applyLighting(GlProgram& program) const;
+    // The point lights that light the next draw: indices into `points`, at most kMaxLightsPerDraw.
+    static void applyPicked(GlProgram& program, std::span<const int> picked);
 };
 
 } // namespace host

@@ -5,6 +5,7 @@
 #include "platform/render/MeshShapes.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace host {
 
@@ -44,6 +45,11 @@ void GpuMesh::draw() const {
         glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
     else
         glDrawArrays(GL_TRIANGLES, 0, count_);
+}
+
+void GpuMesh::drawRange(GLsizei first, GLsizei count) const {
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
 }
 
 MeshCache::MeshCache(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {

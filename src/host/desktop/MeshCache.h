@@ -27,6 +27,8 @@ public:
     void bind() const { glBindVertexArray(vao_); }
     // Draws it; the array must be bound.
     void draw() const;
+    // Draws `count` indices from index `first` (indexed meshes); the array must be bound.
+    void drawRange(GLsizei first, GLsizei count) const;
 
 private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0; // GL names; ibo_ 0 when not indexed

@@ -7,6 +7,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Light.h"
+#include "platform/render/LightPicking.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -40,7 +41,9 @@ struct DrawItem {
     glm::vec4 tint{1.0f}; // material × renderer colour
     bool unlit = false;
     bool water = false;
-    float depth = 0.0f; // along the camera's forward, for far-to-near sorting
+    float depth = 0.0f;     // along the camera's forward, for far-to-near sorting
+    glm::vec3 centre{0.0f}; // world bounding sphere, for its lights
+    float radius = 0.0f;
 };
 
 // Planes of the view volume (inward normals) from a view-projection matrix.
@@ -197,22 +200,35 @@ void SceneRenderer::setupView(Engine& engine, int width, int height, const Gathe
     v.fogStart = s ? s->fogStart : 300.0f;
     v.fogEnd = s ? s->fogEnd : 1500.0f;
 
-    // The nearest point lights to the eye.
+    // The frame's point lights; in the rare frame with more than the shaders hold, the nearest to the eye.
     std::vector<std::pair<float, const Light*>> near;
     near.reserve(g.points.size());
     for (const Light* l : g.points)
         near.emplace_back(glm::distance(l->transform().position(), v.cameraPosition), l);
-    const std::size_t n = std::min<std::size_t>(near.size(), shaders::kMaxPointLights);
+    const std::size_t n = std::min<std::size_t>(near.size(), shaders::kMaxFrameLights);
     std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(n), near.end(),
                       [](const auto& a, const auto& b) { return a.first < b.first; });
-    v.pointCount = static_cast<int>(n);
+    v.points.clear();
     for (std::size_t i = 0; i < n; ++i) {
         const Light& l = *near[i].second;
-        v.pointPosition[i] = l.transform().position();
-        v.pointColor[i] = l.color * l.intensity;
-        v.pointRange[i] = l.range;
+        v.points.push_back({l.transform().position(), l.color * l.intensity, l.range});
     }
-    stats_.pointLights = v.pointCount;
+    stats_.pointLights = static_cast<int>(n);
+}
+
+// The lights of one draw: the strongest at its bounding sphere, set only when they change.
+void SceneRenderer::lightFor(GlProgram& program, const glm::vec3& centre, float radius) {
+    std::array<int, shaders::kMaxLightsPerDraw> picked{};
+    const int n = pickLights(view_.points, centre, radius, picked);
+    stats_.mostLightsPerDraw = std::max(stats_.mostLightsPerDraw, n);
+    const std::span<const int> now(picked.data(), static_cast<std::size_t>(n));
+    if (&program == lastLitProgram_ &&
+        std::ranges::equal(now, std::span<const int>(lastPicked_.data(), lastPickedCount_)))
+        return;
+    FrameView::applyPicked(program, now);
+    lastLitProgram_ = &program;
+    std::copy(now.begin(), now.end(), lastPicked_.begin());
+    lastPickedCount_ = now.size();
 }
 
 void SceneRenderer::drawMeshes(Gathered& g) {
@@ -242,6 +258,8 @@ void SceneRenderer::drawMeshes(Gathered& g) {
                 item.water = m->shader == MaterialShader::Water;
             }
         item.depth = glm::dot(centre - view_.cameraPosition, view_.cameraForward);
+        item.centre = centre;
+        item.radius = glm::length(hi - lo) * 0.5f * scale;
         (item.water || item.tint.w < 0.999f ? g.blended : g.opaque).push_back(item);
     }
     // Boxes for solid objects that have no mesh anywhere on them, above or below: the map stays
@@ -258,6 +276,8 @@ void SceneRenderer::drawMeshes(Gathered& g) {
                                     glm::mat4_cast(t.rotation()),
                                 t.lossyScale() * s.size);
         item.tint = kFallbackGrey;
+        item.centre = t.transformPoint(s.center);
+        item.radius = glm::length(t.lossyScale() * s.size) * 0.5f;
         g.opaque.push_back(item);
         ++stats_.fallbackBoxes;
     }
@@ -269,10 +289,13 @@ void SceneRenderer::drawMeshes(Gathered& g) {
     const GLint uModel = p.uniform("uModel"), uNormal = p.uniform("uNormalMatrix"),
                 uTint = p.uniform("uTint"), uUnlit = p.uniform("uUnlit");
     const GpuMesh* bound = nullptr;
-    const auto drawItem = [&](const DrawItem& item, GLint model, GLint normal, GLint tint, GLint unlit) {
+    const auto drawItem = [&](GlProgram& program, const DrawItem& item, GLint model, GLint normal, GLint tint,
+                              GLint unlit) {
         const glm::mat3 linear(item.model);
         if (std::abs(glm::determinant(linear)) < 1e-12f)
             return; // flat: no normals, nothing to see
+        if (!item.unlit)
+            lightFor(program, item.centre, item.radius);
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
         const GpuMesh* gpu = item.mesh ? item.mesh->gpu.get() : &meshes_.box();
         if (gpu != bound) {
@@ -288,7 +311,7 @@ void SceneRenderer::drawMeshes(Gathered& g) {
         ++stats_.meshDraws;
     };
     for (const DrawItem& item : g.opaque)
-        drawItem(item, uModel, uNormal, uTint, uUnlit);
+        drawItem(p, item, uModel, uNormal, uTint, uUnlit);
 
     // See-through meshes and water, far to near, blended over what is drawn.
     if (g.blended.empty())
@@ -301,6 +324,7 @@ void SceneRenderer::drawMeshes(Gathered& g) {
     bool waterInUse = false;
     waterProgram_.use();
     view_.applyLighting(waterProgram_);
+    lastLitProgram_ = nullptr;
     meshProgram_.use();
     for (const DrawItem& item : g.blended) {
         if (item.water != waterInUse) {
@@ -308,7 +332,7 @@ void SceneRenderer::drawMeshes(Gathered& g) {
             waterInUse = item.water;
         }
         GlProgram& q = item.water ? waterProgram_ : meshProgram_;
-        drawItem(item, q.uniform("uModel"), q.uniform("uNormalMatrix"), q.uniform("uTint"),
+        drawItem(q, item, q.uniform("uModel"), q.uniform("uNormalMatrix"), q.uniform("uTint"),
                  q.uniform("uUnlit"));
     }
     glDepthMask(GL_TRUE);
@@ -335,7 +359,14 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
     glDisable(GL_BLEND);
     meshProgram_.use();
     view_.applyLighting(meshProgram_);
-    terrain_.draw(g.terrains, meshProgram_);
+    lastLitProgram_ = nullptr;
+    const auto planes = frustumPlanes(view_.viewProjection);
+    terrain_.draw(g.terrains, meshProgram_, [&](const TerrainRenderer::Patch& patch) {
+        if (!sphereVisible(planes, patch.centre, patch.radius))
+            return false;
+        lightFor(meshProgram_, patch.centre, patch.radius);
+        return true;
+    });
     drawMeshes(g);
     glBindVertexArray(0);
 

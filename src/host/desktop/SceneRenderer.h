@@ -8,9 +8,11 @@
 #include "host/desktop/FrameView.h"
 #include "host/desktop/GlProgram.h"
 #include "host/desktop/MeshCache.h"
+#include "host/desktop/Shaders.h"
 #include "host/desktop/SkyRenderer.h"
 #include "host/desktop/TerrainRenderer.h"
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,10 +38,11 @@ public:
 
     // What the last frame drew, for tests and the benchmark.
     struct Stats {
-        int meshDraws = 0;     // mesh renderers drawn
-        int culled = 0;        // mesh renderers outside the view
-        int fallbackBoxes = 0; // solid colliders drawn as grey boxes (no mesh yet)
-        int pointLights = 0;   // point lights used
+        int meshDraws = 0;         // mesh renderers drawn
+        int culled = 0;            // mesh renderers outside the view
+        int fallbackBoxes = 0;     // solid colliders drawn as grey boxes (no mesh yet)
+        int pointLights = 0;       // point lights of the frame
+        int mostLightsPerDraw = 0; // most of them that lit one draw call
     };
     const Stats& stats() const { return stats_; }
 
@@ -48,6 +51,7 @@ private:
     void gather(platform::Engine& engine, Gathered& g);
     void setupView(platform::Engine& engine, int width, int height, const Gathered& g);
     void drawMeshes(Gathered& g);
+    void lightFor(GlProgram& program, const glm::vec3& centre, float radius);
 
     std::filesystem::path contentDir_;
     MeshCache meshes_;
@@ -58,6 +62,10 @@ private:
     FrameView view_;
     Stats stats_;
     std::unique_ptr<Gathered> gathered_; // reused each frame
+    // The lights last set on a program, so that draws lit alike set them once.
+    const GlProgram* lastLitProgram_ = nullptr;
+    std::array<int, shaders::kMaxLightsPerDraw> lastPicked_{};
+    std::size_t lastPickedCount_ = 0;
 };
 
 } // namespace host

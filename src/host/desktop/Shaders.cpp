@@ -7,23 +7,25 @@ namespace {
 #define SKYTURN_LIGHTING                                                                                     \
     "uniform vec3 uSunDirection;\n" /* where the sun's light travels, world */                               \
     "uniform vec3 uSunColor;\n"     /* colour × intensity; black when the sun is off */                     \
-    "uniform vec3 uAmbient;\n"      /* ambient colour × intensity */                                        \
-    "uniform int uPointCount;\n"                                                                             \
-    "uniform vec3 uPointPosition[8];\n"                                                                      \
-    "uniform vec3 uPointColor[8];\n"                                                                         \
-    "uniform float uPointRange[8];\n"                                                                        \
+    "uniform vec3 uAmbient;\n" /* ambient colour × intensity */ /* the frame's point lights: xyz position, w \
+                                                                   range; rgb colour × intensity */         \
+    "uniform vec4 uPointPositionRange[64];\n"                                                                \
+    "uniform vec4 uPointColor[64];\n" /* the ones that light this draw, by index into the above */           \
+    "uniform int uLightCount;\n"                                                                             \
+    "uniform int uLightIndex[16];\n"                                                                         \
     "uniform vec3 uFogColor;\n"                                                                              \
     "uniform float uFogStart;\n"                                                                             \
     "uniform float uFogEnd;\n"                                                                               \
     "uniform vec3 uCameraPosition;\n"                                                                        \
     "vec3 lightAt(vec3 n, vec3 p) {\n"                                                                       \
     "    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);\n"                            \
-    "    for (int i = 0; i < uPointCount; ++i) {\n"                                                          \
-    "        vec3 toLight = uPointPosition[i] - p;\n"                                                        \
+    "    for (int i = 0; i < uLightCount; ++i) {\n"                                                          \
+    "        vec4 at = uPointPositionRange[uLightIndex[i]];\n"                                               \
+    "        vec3 toLight = at.xyz - p;\n"                                                                   \
     "        float d = length(toLight);\n"                                                                   \
-    "        float fall = clamp(1.0 - d / max(uPointRange[i], 0.001), 0.0, 1.0);\n"                          \
+    "        float fall = clamp(1.0 - d / max(at.w, 0.001), 0.0, 1.0);\n"                                    \
     "        float facing = d > 0.0001 ? max(dot(n, toLight / d), 0.0) * 0.8 + 0.2 : 1.0;\n"                 \
-    "        light += uPointColor[i] * fall * fall * facing;\n"                                              \
+    "        light += uPointColor[uLightIndex[i]].rgb * fall * fall * facing;\n"                             \
     "    }\n"                                                                                                \
     "    return light;\n"                                                                                    \
     "}\n"                                                                                                    \

@@ -17,7 +17,9 @@ extern const char* const kSkyFragment;
 extern const char* const kEffectVertex;
 extern const char* const kEffectFragment;
 
-// Most point lights a frame lights with (the nearest to the camera).
-constexpr int kMaxPointLights = 8;
+// Most point lights a frame holds (beyond it, the nearest to the camera) and most that light one
+// draw call (the strongest where it stands). The shaders' arrays have these sizes.
+constexpr int kMaxFrameLights = 64;
+constexpr int kMaxLightsPerDraw = 16;
 
 } // namespace host::shaders

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace host {
 
@@ -35,9 +36,10 @@ glm::vec3 TerrainRenderer::groundColor(float height, const glm::vec3& normal) {
 }
 
 void TerrainRenderer::buildGrid(const TerrainCollider& t, std::vector<MeshVertex>& vertices,
-                                std::vector<std::uint32_t>& indices) {
+                                std::vector<std::uint32_t>& indices, std::vector<Patch>& patches) {
     vertices.clear();
     indices.clear();
+    patches.clear();
     if (!t.valid())
         return;
     const glm::vec3 corner = cornerOf(t);
@@ -63,11 +65,28 @@ void TerrainRenderer::buildGrid(const TerrainCollider& t, std::vector<MeshVertex
         }
     indices.reserve(static_cast<std::size_t>(t.width - 1) * static_cast<std::size_t>(t.depth - 1) * 6);
     const auto at = [&](int col, int row) { return static_cast<std::uint32_t>(row * t.width + col); };
-    for (int row = 0; row + 1 < t.depth; ++row)
-        for (int col = 0; col + 1 < t.width; ++col) {
-            // Split along (col + 1, row)–(col, row + 1), as the collider's surface is.
-            indices.insert(indices.end(), {at(col, row), at(col + 1, row), at(col, row + 1)});
-            indices.insert(indices.end(), {at(col + 1, row), at(col + 1, row + 1), at(col, row + 1)});
+    for (int row0 = 0; row0 + 1 < t.depth; row0 += kPatchCells)
+        for (int col0 = 0; col0 + 1 < t.width; col0 += kPatchCells) {
+            Patch patch;
+            patch.first = static_cast<GLsizei>(indices.size());
+            glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+            const int rowEnd = std::min(row0 + kPatchCells, t.depth - 1);
+            const int colEnd = std::min(col0 + kPatchCells, t.width - 1);
+            for (int row = row0; row < rowEnd; ++row)
+                for (int col = col0; col < colEnd; ++col) {
+                    // Split along (col + 1, row)–(col, row + 1), as the collider's surface is.
+                    indices.insert(indices.end(), {at(col, row), at(col + 1, row), at(col, row + 1)});
+                    indices.insert(indices.end(), {at(col + 1, row), at(col + 1, row + 1), at(col, row + 1)});
+                }
+            for (int row = row0; row <= rowEnd; ++row)
+                for (int col = col0; col <= colEnd; ++col) {
+                    const glm::vec3& p = vertices[at(col, row)].position;
+                    lo = glm::min(lo, p), hi = glm::max(hi, p);
+                }
+            patch.count = static_cast<GLsizei>(indices.size()) - patch.first;
+            patch.centre = (lo + hi) * 0.5f;
+            patch.radius = glm::length(hi - lo) * 0.5f;
+            patches.push_back(patch);
         }
 }
 
@@ -86,7 +105,7 @@ TerrainRenderer::Grid& TerrainRenderer::gridFor(const TerrainCollider& t) {
     if (!same) {
         std::vector<MeshVertex> vertices;
         std::vector<std::uint32_t> indices;
-        buildGrid(t, vertices, indices);
+        buildGrid(t, vertices, indices, g.patches);
         g.gpu = indices.empty() ? nullptr : std::make_unique<GpuMesh>(vertices, indices);
         g.heights = t.heights;
         g.width = t.width, g.depth = t.depth, g.cellSize = t.cellSize, g.corner = cornerOf(t);
@@ -94,7 +113,8 @@ TerrainRenderer::Grid& TerrainRenderer::gridFor(const TerrainCollider& t) {
     return g;
 }
 
-void TerrainRenderer::draw(const std::vector<const TerrainCollider*>& terrains, GlProgram& program) {
+void TerrainRenderer::draw(const std::vector<const TerrainCollider*>& terrains, GlProgram& program,
+                           const std::function<bool(const Patch&)>& beforePatch) {
     if (terrains.empty())
         return;
     program.set("uModel", glm::mat4(1.0f));
@@ -106,7 +126,9 @@ void TerrainRenderer::draw(const std::vector<const TerrainCollider*>& terrains, 
         if (!g.gpu)
             continue;
         g.gpu->bind();
-        g.gpu->draw();
+        for (const Patch& patch : g.patches)
+            if (beforePatch(patch))
+                g.gpu->drawRange(patch.first, patch.count);
     }
     glBindVertexArray(0);
 }

@@ -16,9 +16,11 @@ void Button::click() {
 }
 
 ButtonLook Button::look() const {
+    if (!interactable)
+        return ButtonLook::Disabled;
     if (pressed_)
         return ButtonLook::Pressed;
-    return highlighted_ && interactable ? ButtonLook::Highlighted : ButtonLook::Normal;
+    return highlighted_ ? ButtonLook::Highlighted : ButtonLook::Normal;
 }
 
 const glm::vec4& Button::tint() const {
@@ -27,6 +29,8 @@ const glm::vec4& Button::tint() const {
         return pressedColor;
     case ButtonLook::Highlighted:
         return highlightedColor;
+    case ButtonLook::Disabled:
+        return disabledColor;
     default:
         return normalColor;
     }

@@ -13,7 +13,7 @@
 
 namespace platform {
 
-enum class ButtonLook { Normal, Highlighted, Pressed };
+enum class ButtonLook { Normal, Highlighted, Pressed, Disabled };
 
 class Button : public Component, public UiPointerHandler {
 public:
@@ -23,7 +23,8 @@ public:
             .field("onClick", &Button::onClick)
             .field("normalColor", &Button::normalColor)
             .field("highlightedColor", &Button::highlightedColor)
-            .field("pressedColor", &Button::pressedColor);
+            .field("pressedColor", &Button::pressedColor)
+            .field("disabledColor", &Button::disabledColor);
     }
 
     bool interactable = true;  // false: the button still blocks the pointer but does nothing
@@ -32,6 +33,7 @@ public:
     glm::vec4 normalColor{1.0f};
     glm::vec4 highlightedColor{1.2f, 1.2f, 1.2f, 1.0f};
     glm::vec4 pressedColor{0.7f, 0.7f, 0.7f, 1.0f};
+    glm::vec4 disabledColor{0.55f, 0.55f, 0.55f, 0.6f}; // greyed and faded: it does nothing now
 
     void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     void removeAllListeners() { listeners_.clear(); }
@@ -41,7 +43,7 @@ public:
     bool isPressed() const { return pressed_; }
     // The mouse cursor is over it.
     bool isHighlighted() const { return highlighted_; }
-    // Held: pressed; else under the mouse and doing something: highlighted; else normal.
+    // Not interactable: disabled; held: pressed; else under the mouse: highlighted; else normal.
     ButtonLook look() const;
     const glm::vec4& tint() const;
 

@@ -4,6 +4,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UiGroup.h"
 #include "platform/ui/UiPointerHandler.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ bool takesPointer(const SceneObject& o) {
 }
 
 bool walkable(const SceneObject& o) {
-    return o.activeSelf() && Scene::isLive(o);
+    return o.activeSelf() && Scene::isLive(o) && uiGroupShows(o);
 }
 
 // Children first, last sibling first: the reverse of the draw order, so the first hit is on top.

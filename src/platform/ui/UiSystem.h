@@ -4,7 +4,8 @@
 // the UI: a press goes to the nearest pointer handler at or above the top-most element under it,
 // that pointer's drags and release go to the same handler. Top-most: a later sibling is above an
 // earlier one and its parent; a canvas with a higher sorting order is above one with a lower.
-// Inactive objects, disabled graphics and graphics that are no raycast target take no pointer.
+// Inactive objects, disabled graphics and graphics that are no raycast target take no pointer;
+// a subtree its UiGroup hides is neither drawn nor hit.
 // The handler the mouse cursor is over hears it come and go (the hover look of buttons).
 
 #include "platform/Object.h"

@@ -6,6 +6,7 @@
 #include "platform/ui/PunchScale.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
 
 namespace platform {
@@ -18,5 +19,6 @@ void registerUiTypes() {
     r.add<Button>();
     r.add<Slider>();
     r.add<PunchScale>();
+    r.add<UiGroup>();
 }
 } // namespace platform

@@ -10,6 +10,7 @@
 #include "host/desktop/RenderTarget.h"
 #include "platform/camera/Camera.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/TerrainCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -168,6 +169,59 @@ TEST_F(SceneRendererPixels, AtNightOnlyPointLightsLightTheBox) {
     const glm::vec3 lit = pixelAt(rgb, kWidth / 2, kHeight / 2);
     EXPECT_GT(lit.x, 0.3f);
     EXPECT_LT(lit.y, 0.2f);
+}
+
+// A lit street at night with more lamps than one draw takes, seen from high above: the ground under
+// every lamp is lit and the ground between them is dark, whichever lamps are nearest the camera.
+TEST_F(SceneRendererPixels, EveryLampOfAStreetLightsTheGroundUnderIt) {
+    Scene& scene = world->scene();
+    SceneObject& eye = scene.createObject("Main Camera");
+    eye.setTag("MainCamera");
+    eye.transform().setPosition({165, 250, 0});
+    eye.transform().setEulerAngles({90, 0, 0}); // straight down
+    const Camera& camera = eye.addComponent<Camera>();
+    auto& settings = scene.createObject("Render Settings").addComponent<RenderSettings>();
+    settings.ambientIntensity = 0.0f;
+    settings.skyMaterial = "nightTestSky";
+    // Flat ground 400 m along x, drawn in patches.
+    auto& ground = scene.createObject("Ground").addComponent<TerrainCollider>();
+    ground.width = 41, ground.depth = 9, ground.cellSize = 10.0f;
+    ground.origin = {-30, 0, -40};
+    ground.heights.assign(static_cast<std::size_t>(ground.width * ground.depth), 0.0f);
+    constexpr int kLamps = 20; // more than the lights one draw takes
+    constexpr float kSpacing = 18.0f;
+    for (int i = 0; i < kLamps; ++i) {
+        SceneObject& o = scene.createObject("Lamp");
+        o.transform().setPosition({static_cast<float>(i) * kSpacing, 8, 0});
+        Light& light = o.addComponent<Light>();
+        light.type = LightType::Point;
+        light.intensity = 3.0f;
+        light.range = 12.0f; // lights the ground within about 9 m
+    }
+    world->engine->frame(1.0 / 60);
+
+    host::SceneRenderer renderer(dir.path());
+    std::string error;
+    ASSERT_TRUE(renderer.init(error)) << error;
+    const std::vector<std::uint8_t> rgb = drawFrame(renderer);
+    EXPECT_EQ(renderer.stats().pointLights, kLamps);
+    const glm::mat4 toClip = camera.projectionMatrix() * camera.viewMatrix();
+    const auto brightness = [&](float x) {
+        const glm::vec4 clip = toClip * glm::vec4(x, 0, 0, 1);
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        const int px = static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth);
+        const int py = static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight);
+        const glm::vec3 c = pixelAt(rgb, std::clamp(px, 0, kWidth - 1), std::clamp(py, 0, kHeight - 1));
+        return c.x + c.y + c.z;
+    };
+    for (int i = 0; i < kLamps; ++i) {
+        const float x = static_cast<float>(i) * kSpacing;
+        EXPECT_GT(brightness(x), 0.2f) << "the ground under lamp " << i;
+        if (i + 1 < kLamps) {
+            EXPECT_LT(brightness(x + kSpacing / 2), 0.05f)
+                << "the ground between lamps " << i << " and " << i + 1;
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiGroup.h"
 #include "platform/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
@@ -156,10 +157,13 @@ TEST_F(UiPointerTest, TheButtonUnderTheMouseIsHighlightedAndAHeldOneLooksPressed
     frame();
     EXPECT_EQ(cancel.look(), L::Highlighted) << "shown again under the still cursor";
     cancel.interactable = false;
-    EXPECT_EQ(cancel.look(), L::Normal) << "a button that does nothing does not light up";
+    EXPECT_EQ(cancel.look(), L::Disabled) << "a button that does nothing looks it, under the cursor too";
+    EXPECT_EQ(cancel.tint(), cancel.disabledColor);
     input().mouseMove(outside);
     frame();
-    EXPECT_EQ(looks(), std::pair(L::Normal, L::Normal));
+    EXPECT_EQ(looks(), std::pair(L::Normal, L::Disabled));
+    cancel.interactable = true;
+    EXPECT_EQ(cancel.look(), L::Normal);
 }
 
 TEST_F(UiPointerTest, ASliderDraggedToFortyReportsFortyOnRelease) {
@@ -227,3 +231,39 @@ TEST_F(UiPointerTest, ACopiedButtonRunsTheCopyOfItsBinding) {
 }
 
 } // namespace
+
+// A panel waiting behind another: hidden by its group it is neither drawn nor pressed, and what lies
+// beneath takes the press; its components go on running; shown again, it is back on top.
+TEST_F(UiPointerTest, AHiddenGroupIsNeitherDrawnNorHitButStaysActive) {
+    Button& below = makeButton("below", {0, 0});
+    SceneObject& panel = makeImage(w, canvas->object(), "panel", kFullScreen);
+    makeImage(w, panel, "panelButton", kFullScreen).addComponent<Button>();
+    UiGroup& group = panel.addComponent<UiGroup>();
+    const auto drawn = [&](const SceneObject& o) {
+        for (const UiDrawItem& item : w.engine->ui().visibleElementsInDrawOrder())
+            if (item.graphic && &item.graphic->object() == &o)
+                return true;
+        return false;
+    };
+    const glm::vec2 centre{640, 360};
+    frame();
+    EXPECT_TRUE(drawn(panel));
+    EXPECT_EQ(w.engine->ui().hitTest(centre)->name(), "panelButton");
+
+    group.shown = false;
+    frame();
+    EXPECT_FALSE(drawn(panel));
+    EXPECT_FALSE(drawn(panel.transform().children().front()->object())) << "nor anything below it";
+    EXPECT_TRUE(panel.activeInHierarchy()) << "the game still sees it open";
+    EXPECT_EQ(w.engine->ui().hitTest(centre).get(), &below.object());
+    input().mouseButton(kMouseLeft, true, centre);
+    frame();
+    input().mouseButton(kMouseLeft, false, centre);
+    frame();
+    EXPECT_EQ(counter->calls, 1) << "the press went to the button beneath";
+
+    group.shown = true;
+    frame();
+    EXPECT_TRUE(drawn(panel));
+    EXPECT_EQ(w.engine->ui().hitTest(centre)->name(), "panelButton");
+}
