@@ -236,10 +236,19 @@ void completionBegin(Scene1Manager& m, const Completion& c) {
 
 // The reward, the bonus flag, the next mission stored, then the reload through an advert.
 void completionEnd(Scene1Manager& m, const Completion& c) {
-    if (m.missionRewardPaid) {
+    if (!payCompletion(m, c)) {
         m.gameStatus = S::MISSION_RELOADING;
         return;
     }
+    if (!c.keepsPanel)
+        game::setActive(m.*c.panel, false);
+    m.gameStatus = S::MISSION_RELOADING;
+    m.ShowRewardedAd();
+}
+
+bool payCompletion(Scene1Manager& m, const Completion& c) {
+    if (m.missionRewardPaid)
+        return false;
     m.missionRewardPaid = true;
     const int n = c.mission;
     const auto payReward = [&m] {
@@ -260,10 +269,7 @@ void completionEnd(Scene1Manager& m, const Completion& c) {
         m.inventoryCurrentMission = n + 1;
         m.inventoryUnlockedMissions = std::max(m.inventoryUnlockedMissions, n + 1);
     }
-    if (!c.keepsPanel)
-        game::setActive(m.*c.panel, false);
-    m.gameStatus = S::MISSION_RELOADING;
-    m.ShowRewardedAd();
+    return true;
 }
 
 const Completion& completionOf(int mission) {

@@ -160,6 +160,9 @@ bool onePlaneOnly(const Scene1Manager& m);
 void completionBegin(Scene1Manager& m, const Completion& c);
 // The reward, the bonus flag, the next mission stored, then the reload through an advert.
 void completionEnd(Scene1Manager& m, const Completion& c);
+// The reward, the bonus flag and the stored progress of completionEnd, once per scene: false when
+// they were paid already.
+bool payCompletion(Scene1Manager& m, const Completion& c);
 const Completion& completionOf(int mission);
 // ---- the barrel searches of missions 2 and 7 (Mission2.cpp) ----------------------------------------
 
