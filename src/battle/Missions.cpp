@@ -120,12 +120,30 @@ void spawnDrones(Scene1Manager& m, std::initializer_list<DroneAt> drones) {
 }
 
 // The intro camera shows the objective: the rank, then the mission's text in the game's language.
+// Without a rank yet (a player's very first mission) the text does not open with the comma that
+// follows the rank: it starts at its first word, capitalised (Latin or Cyrillic).
+std::string objectiveText(const std::string& rank, std::string_view text) {
+    if (!rank.empty() || !text.starts_with(", "))
+        return rank + std::string(text);
+    std::string s(text.substr(2));
+    auto* b = reinterpret_cast<unsigned char*>(s.data());
+    if (!s.empty() && b[0] >= 'a' && b[0] <= 'z')
+        b[0] = static_cast<unsigned char>(b[0] - 'a' + 'A');
+    else if (s.size() >= 2 && b[0] == 0xD0 && b[1] >= 0xB0 && b[1] <= 0xBF) // а..п
+        b[1] = static_cast<unsigned char>(b[1] - 0x20);
+    else if (s.size() >= 2 && b[0] == 0xD1 && b[1] >= 0x80 && b[1] <= 0x8F) { // р..я
+        b[0] = 0xD0;
+        b[1] = static_cast<unsigned char>(b[1] + 0x20);
+    }
+    return s;
+}
+
 void objectivePanel(Scene1Manager& m, const Ref<SceneObject>& panel, const Ref<platform::Text>& label,
                     std::string_view russian, std::string_view english) {
     game::makeLive(m.vCam_Intro_Mission);
-    game::setText(label, m.inventoryPlayerRank + std::string(russian));
+    game::setText(label, objectiveText(m.inventoryPlayerRank, russian));
     if (m.gameLanguage == GameLanguage::ENG)
-        game::setText(label, m.inventoryPlayerRank + std::string(english));
+        game::setText(label, objectiveText(m.inventoryPlayerRank, english));
     game::setActive(panel, true);
 }
 
@@ -218,10 +236,19 @@ void completionBegin(Scene1Manager& m, const Completion& c) {
 
 // The reward, the bonus flag, the next mission stored, then the reload through an advert.
 void completionEnd(Scene1Manager& m, const Completion& c) {
-    if (m.missionRewardPaid) {
+    if (!payCompletion(m, c)) {
         m.gameStatus = S::MISSION_RELOADING;
         return;
     }
+    if (!c.keepsPanel)
+        game::setActive(m.*c.panel, false);
+    m.gameStatus = S::MISSION_RELOADING;
+    m.ShowRewardedAd();
+}
+
+bool payCompletion(Scene1Manager& m, const Completion& c) {
+    if (m.missionRewardPaid)
+        return false;
     m.missionRewardPaid = true;
     const int n = c.mission;
     const auto payReward = [&m] {
@@ -242,10 +269,7 @@ void completionEnd(Scene1Manager& m, const Completion& c) {
         m.inventoryCurrentMission = n + 1;
         m.inventoryUnlockedMissions = std::max(m.inventoryUnlockedMissions, n + 1);
     }
-    if (!c.keepsPanel)
-        game::setActive(m.*c.panel, false);
-    m.gameStatus = S::MISSION_RELOADING;
-    m.ShowRewardedAd();
+    return true;
 }
 
 const Completion& completionOf(int mission) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace battle {
@@ -143,6 +144,8 @@ void playFromStart(const platform::Ref<platform::SceneObject>& o, std::string_vi
 void rewind(const platform::Ref<platform::SceneObject>& o);
 // Copies of the drone templates at those points, upright.
 void spawnDrones(Scene1Manager& m, std::initializer_list<DroneAt> drones);
+// The rank followed by a mission's text; with no rank yet, the text alone, capitalised.
+std::string objectiveText(const std::string& rank, std::string_view text);
 // The intro camera shows the objective: the rank, then the mission's text in the game's language.
 void objectivePanel(Scene1Manager& m, const platform::Ref<platform::SceneObject>& panel,
                     const platform::Ref<platform::Text>& label, std::string_view russian,
@@ -157,6 +160,9 @@ bool onePlaneOnly(const Scene1Manager& m);
 void completionBegin(Scene1Manager& m, const Completion& c);
 // The reward, the bonus flag, the next mission stored, then the reload through an advert.
 void completionEnd(Scene1Manager& m, const Completion& c);
+// The reward, the bonus flag and the stored progress of completionEnd, once per scene: false when
+// they were paid already.
+bool payCompletion(Scene1Manager& m, const Completion& c);
 const Completion& completionOf(int mission);
 // ---- the barrel searches of missions 2 and 7 (Mission2.cpp) ----------------------------------------
 

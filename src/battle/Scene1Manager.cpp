@@ -83,6 +83,7 @@ void Scene1Manager::reflect(platform::TypeBuilder<Scene1Manager>& t) {
     reflectHeatTrap(t);
     reflectMissions1to5(t);
     reflectMission7(t);
+    reflectMission10(t);
     reflectM4WaveUnits(t);
     reflectMissionEnd(t);
     reflectAirportDefence(t);

@@ -546,6 +546,21 @@ public:
     // The completion's reward went out; a second press of a panel that stays shown pays nothing.
     bool missionRewardPaid = false;
 
+    // ---- mission 10, code in battle/Mission10.cpp ----
+    // The first group's fly-in is over: its four jets take up their places, facing south.
+    void M10Animation1End();
+    // A player plane crossed the gorge (M10TriggerGroup2): the second group flies in, once.
+    void M10TriggerGroup2_AnimationEnable();
+    // The second group's fly-in is over: its jets take up their places.
+    void M10Animation2End();
+    void playSoundIstrebitelPolet();
+    void disableM10BigRocketLaunchBase();
+    // The operations of this block, added to the director's type by reflect.
+    static void reflectMission10(platform::TypeBuilder<Scene1Manager>& t);
+    // The gorge was crossed in the middle of a player's flight: the second group's cut-scene hands
+    // back to that flight, so it ends as every flight does (trail box, the enemy's turn).
+    bool M10Group2InterruptedFlight = false;
+
     // ---- airport defence (mission 4), code in battle/AirportDefence.cpp ----
     // A wave's step calls M4TurretsManager while a finger is down: a drag moves the aim marker of
     // the turret whose panel shows, and each marker creeps back within reach of its turret.

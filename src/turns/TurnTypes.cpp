@@ -6,6 +6,7 @@
 #include "turns/Bullet.h"
 #include "turns/Crashes.h"
 #include "turns/EnemyAI.h"
+#include "turns/EnemyBaseCoordinatesTake.h"
 #include "turns/EnemyPlaneManager.h"
 #include "turns/PlayerPlane1Manager.h"
 #include "turns/PlayerTurn.h"
@@ -14,6 +15,7 @@
 #include "turns/ScrollAndPinch.h"
 #include "turns/ShturvalRotate.h"
 #include "turns/TrailCollisions.h"
+#include "turns/VzletkaColliderManager.h"
 
 namespace turns {
 
@@ -32,6 +34,8 @@ void registerTurnTypes() {
     registry.add<RocketPlaneLaunch>();
     registry.add<TrailCollisions>();
     registry.add<ShturvalRotate>();
+    registry.add<EnemyBaseCoordinatesTake>();
+    registry.add<VzletkaColliderManager>();
 }
 
 } // namespace turns

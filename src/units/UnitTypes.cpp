@@ -9,6 +9,8 @@
 #include "units/GroundUnitTurns.h"
 #include "units/Hammer1Manager.h"
 #include "units/HelicopterManager.h"
+#include "units/M10BigRocketManager.h"
+#include "units/M10TriggerGroup2.h"
 #include "units/M4missileManager.h"
 #include "units/M5RiverBoat.h"
 #include "units/M5barrel.h"
@@ -56,6 +58,8 @@ void registerUnitTypes() {
     registry.add<VertliakManager>();
     registry.add<VzletkaLightsManager>();
     registry.add<TriggerEventRelay>();
+    registry.add<M10TriggerGroup2>();
+    registry.add<M10BigRocketManager>();
 }
 
 } // namespace units

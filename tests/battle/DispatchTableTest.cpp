@@ -18,11 +18,7 @@ namespace {
 // States the state list gives a handler that no subject has built yet. Whoever builds one removes
 // it here; the check below fails while a built state is still listed.
 using S = GameStatus;
-constexpr std::array kNotBuiltYet{
-    // Mission 10.
-    S::INTRO_MISSION10_Begin,     S::INTRO_MISSION10_End,     S::MISSION10_BIG_ROCKET_Launch_Begin,
-    S::MISSION10_COMPLETED_Begin, S::MISSION10_COMPLETED_End,
-};
+constexpr std::array<GameStatus, 0> kNotBuiltYet{};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // boundaries with what a completion pays and stores, mission 2's barrel taps, and mission 4's waves
 // on the doubled clock across a reload.
 
+#include "battle/Missions.h"
 #include "battle/Scene1Manager.h"
 #include "frontend/AudioManager.h"
 #include "platform/Reflection.h"
@@ -84,6 +85,27 @@ struct IntroCase {
     std::vector<std::string> enemies; // EnemyCharecters afterwards
     std::vector<std::string> players; // PlayerCharecters afterwards
 };
+
+// A player's first mission has no rank yet: the objective then starts at its first word, capitalised
+// in either alphabet, instead of with the comma that follows a rank.
+TEST(ObjectiveText, StartsWithTheRankOrElseWithACapitalisedFirstWord) {
+    const struct {
+        std::string rank;
+        std::string_view text;
+        std::string starts;
+    } cases[] = {
+        {"Sergeant", battle::kM1English, "Sergeant, our intelligence"},
+        {"", battle::kM1English, "Our intelligence found"},
+        {"", battle::kM1Russian, "Разведка обнаружила"},
+        {"", battle::kM2Russian, "Враг разбросал"},
+        {"", battle::kM5Russian, "Необходимо прорвать"},
+        {"", battle::kM8Russian, "Разведка территории"},
+        {"", "already a sentence", "already a sentence"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(battle::objectiveText(c.rank, c.text).rfind(c.starts, 0), 0u)
+            << battle::objectiveText(c.rank, c.text);
+}
 
 TEST_F(Missions, EachIntroPlacesItsPlanesNamesItsEnemiesAndShowsItsObjective) {
     const std::vector<IntroCase> cases = {
@@ -211,10 +233,10 @@ TEST_F(Missions, ObjectiveTextsAreExactInBothLanguages) {
     EXPECT_EQ(m->M5TargetText->text.rfind("Sergeant, необходимо прорвать оборону ущелья", 0), 0u);
     runState(*m, GameStatus::INTRO_MISSION5_Begin, GameLanguage::ENG);
     EXPECT_EQ(m->M5TargetText2->text.rfind("Artificial Intelligence controls enemy planes.", 0), 0u);
-    // No rank stored: the text starts with the mission text's comma.
+    // No rank stored yet: the text starts at its first word, not at the comma after a rank.
     m->inventoryPlayerRank.clear();
     runState(*m, GameStatus::INTRO_MISSION2_Begin, GameLanguage::ENG);
-    EXPECT_EQ(m->M2TargetText->text.rfind(", the enemy scattered", 0), 0u);
+    EXPECT_EQ(m->M2TargetText->text.rfind("The enemy scattered", 0), 0u);
 }
 
 TEST_F(Missions, MissionOneCutScenesRunFromTheObjectivePanelToThePlayersTurn) {

@@ -101,7 +101,7 @@ TEST(WorldHashTest, FixedSeededRunsEndInTheirKnownHashes) {
          {{"playerTesla", 150},
           {"playerScore", 39500},
           {"playerRank", std::string("Marshal of the squad \"Gods of Wingstorm!\"")}},
-         "523be993e44e2767"},
+         "da7d18e58792f64c"},
     };
     for (const Run& run : runs) {
         TempDir dir;
@@ -129,7 +129,7 @@ TEST(WorldHashTest, FixedSeededRunsEndInTheirKnownHashes) {
         const testing_support::Outcome o = testing_support::runSkyturn(args, dir.path());
         ASSERT_EQ(o.exitCode, 0) << run.name << ": " << o.err;
         const nlohmann::json r = testing_support::readReport(report);
-        EXPECT_EQ(r["worldHash"]["hash"], run.hash) << run.name;
+        EXPECT_EQ(r["worldHash"]["hash"].get<std::string>(), std::string(run.hash)) << run.name;
         EXPECT_GT(r["worldHash"]["bodies"].get<int>(), 0) << run.name;
     }
 }

@@ -406,11 +406,9 @@ TEST(SkyturnRunTest, BattleStartsMissionOneAndGivesTheDailyGiftTheDayAfter) {
     const std::vector<std::string> later{
         "--headless", "--scene", "Level1",    "--data-dir", (dir.path() / "m10").string(),
         "--seconds",  "3",       "--mission", "10"};
+    // Every state now has its handler: the last mission's start names none as missing.
     const Outcome unbuilt = runSkyturn(later, dir.path());
-    const std::string missing = "state 97 INTRO_MISSION10_Begin has no handler yet";
-    const auto at = unbuilt.err.find(missing);
-    EXPECT_NE(at, std::string::npos) << unbuilt.err;
-    EXPECT_EQ(unbuilt.err.find(missing, at + 1), std::string::npos) << "logged once, not every step";
+    EXPECT_EQ(unbuilt.err.find("has no handler yet"), std::string::npos) << unbuilt.err;
 
     std::vector<std::string> nextDay = base;
     nextDay.insert(nextDay.end(), {"--today", "2026-12-24"});
