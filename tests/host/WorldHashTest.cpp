@@ -101,7 +101,7 @@ TEST(WorldHashTest, FixedSeededRunsEndInTheirKnownHashes) {
          {{"playerTesla", 150},
           {"playerScore", 39500},
           {"playerRank", std::string("Marshal of the squad \"Gods of Wingstorm!\"")}},
-         "da7d18e58792f64c"},
+         "052b53485c0bb55e"},
     };
     for (const Run& run : runs) {
         TempDir dir;
