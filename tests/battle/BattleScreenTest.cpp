@@ -4,7 +4,6 @@
 #include "battle/PromptQueue.h"
 #include "battle/TargetMarkers.h"
 #include "game/SceneSteps.h"
-#include "host/desktop/UiFonts.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/camera/CameraSystem.h"
@@ -17,6 +16,10 @@
 #include "platform/ui/UiSystem.h"
 #include "progression/StoredState.h"
 #include "support/Level1Battle.h"
+
+#if SKYTURN_HAVE_DESKTOP
+#include "host/desktop/UiFonts.h"
+#endif
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -226,6 +229,8 @@ TEST(Prompts, OnlyOneIsShownAndTheOthersWaitTheirTurn) {
 }
 
 // ---- layout ----
+// Text is measured with the desktop's own fonts, so the layout check needs the desktop build.
+#if SKYTURN_HAVE_DESKTOP
 
 std::string pathOf(const SceneObject& o) {
     std::string path = o.name();
@@ -345,5 +350,7 @@ TEST(BattleScreenLayout, NothingLeavesTheScreenCoversAnotherControlOrClipsItsTex
                 expectTidy(world, fonts, run + ", thrust");
             }
 }
+
+#endif
 
 } // namespace
