@@ -50,8 +50,7 @@ void intro10Begin(Scene1Manager& m) {
     game::place(m.playerPlane1, {423.0f, h, -113.0f});
     game::place(m.playerPlane2, {423.0f, h, -142.0f});
     for (const Ref<SceneObject>& plane : {m.playerPlane1, m.playerPlane2}) {
-        if (platform::Transform* light = plane ? plane->transform().find("PointLight") : nullptr)
-            light->object().setActive(false);
+        setPlaneLight(plane, false);
         game::setActive(plane, true);
     }
     m.EnemyCharecters = {m.M10enemyPlane1, m.M10enemyPlane2, m.M10enemyPlane3, m.M10enemyPlane4};

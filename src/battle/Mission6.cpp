@@ -52,13 +52,6 @@ void night(Scene1Manager& m) {
         game::setActive(lamp, true);
 }
 
-void planeLight(const Ref<SceneObject>& plane) {
-    if (platform::Transform* light = plane ? plane->transform().find("PointLight") : nullptr)
-        light->object().setActive(true);
-    else
-        spdlog::warn("CONTENT: a player plane has no child PointLight for the night");
-}
-
 void intro6Begin(Scene1Manager& m) {
     night(m);
     openFarSide(m);
@@ -73,8 +66,8 @@ void intro6Begin(Scene1Manager& m) {
     const float h = m.playerPlanesAirHeight;
     game::place(m.playerPlane1, {60.0f, h, 0.0f});
     game::place(m.playerPlane2, {60.0f, h, -40.0f});
-    planeLight(m.playerPlane1);
-    planeLight(m.playerPlane2);
+    setPlaneLight(m.playerPlane1, true);
+    setPlaneLight(m.playerPlane2, true);
     game::setActive(m.playerPlane1, true);
     game::setActive(m.playerPlane2, true);
     m.EnemyCharecters = {m.M6enemyPlane1, m.M6enemyPlane2, m.M6enemyPlane3};

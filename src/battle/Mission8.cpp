@@ -42,13 +42,6 @@ void plantSmoke(Scene1Manager& m, bool on) {
     }
 }
 
-void planePointLight(const Ref<SceneObject>& plane, bool on) {
-    if (!plane)
-        return;
-    if (platform::Transform* light = plane->transform().find("PointLight"))
-        light->object().setActive(on);
-}
-
 void intro8Begin(Scene1Manager& m) {
     farSideSetUp(m);
     game::place(m.vCam_Free, {-200.0f, 200.0f, -71.0f});
@@ -56,8 +49,8 @@ void intro8Begin(Scene1Manager& m) {
     const float h = m.playerPlanesAirHeight;
     game::place(m.playerPlane1, {60.0f, h, 0.0f});
     game::place(m.playerPlane2, {60.0f, h, -40.0f});
-    planePointLight(m.playerPlane1, false);
-    planePointLight(m.playerPlane2, false);
+    setPlaneLight(m.playerPlane1, false);
+    setPlaneLight(m.playerPlane2, false);
     game::setActive(m.playerPlane1, true);
     game::setActive(m.playerPlane2, true);
     m.EnemyCharecters = {m.M8enemyPlane1, m.M8enemyPlane2, m.M8enemyPlane3, m.M8enemyPlane4};

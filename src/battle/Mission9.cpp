@@ -18,12 +18,6 @@ using S = GameStatus;
 
 constexpr float kTakeOffSeconds = 11.0f; // the take-off clip's length: then the player's first turn
 
-// Daylight: the planes' own lamps stay off.
-void planeLightOff(const Ref<SceneObject>& plane) {
-    if (platform::Transform* light = plane ? plane->transform().find("PointLight") : nullptr)
-        light->object().setActive(false);
-}
-
 void intro9Begin(Scene1Manager& m) {
     farSideSetUp(m);
     game::place(m.vCam_Free, {-200.0f, 200.0f, -71.0f});
@@ -31,8 +25,8 @@ void intro9Begin(Scene1Manager& m) {
     const float h = m.playerPlanesAirHeight;
     game::place(m.playerPlane1, {60.0f, h, 0.0f});
     game::place(m.playerPlane2, {60.0f, h, -40.0f});
-    planeLightOff(m.playerPlane1);
-    planeLightOff(m.playerPlane2);
+    setPlaneLight(m.playerPlane1, false);
+    setPlaneLight(m.playerPlane2, false);
     game::setActive(m.playerPlane1, true);
     game::setActive(m.playerPlane2, true);
     m.EnemyCharecters = {m.M9enemyHeli1, m.M9enemyHeli2, m.M9enemyHeli3, m.M9enemyHeli4};

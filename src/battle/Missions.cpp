@@ -60,6 +60,13 @@ void addPlayerPlane2(Scene1Manager& m) {
         m.PlayerCharecters.push_back(m.playerPlane2);
 }
 
+void setPlaneLight(const Ref<SceneObject>& plane, bool on) {
+    if (platform::Transform* light = plane ? plane->transform().find("PointLight") : nullptr)
+        light->object().setActive(on);
+    else
+        spdlog::warn("CONTENT: a player plane has no child PointLight");
+}
+
 void openFarSide(Scene1Manager& m) {
     platform::Scene& scene = m.object().scene();
     const Ref<SceneObject> pan = scene.find("ScrollAndPinch");

@@ -129,6 +129,8 @@ struct Completion {
 // Stops the director's music player, gives it music[k] and plays it.
 void playMusic(Scene1Manager& m, std::size_t k);
 void addPlayerPlane2(Scene1Manager& m);
+// A player plane's own lamp (its child "PointLight"): on for the night, off by day.
+void setPlaneLight(const platform::Ref<platform::SceneObject>& plane, bool on);
 // Missions 6 to 10 play beyond the gorge: the free camera may pan to x = 800 and the half-scene
 // barrier is gone (mission 7 stops there).
 void openFarSide(Scene1Manager& m);
