@@ -1,10 +1,12 @@
 // skyturn: reads the command line, starts the game and runs it in a window when there is a display,
 // headless otherwise (or when asked).
 
+#include "autoplay/Autoplayer.h"
 #include "host/CommandLine.h"
 #include "host/GameSetup.h"
 #include "host/HeadlessHost.h"
 #include "host/InputScript.h"
+#include "host/Report.h"
 #include "platform/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/store/SettingsStore.h"
@@ -48,8 +50,8 @@ int run(int argc, char** argv) {
     bool desktop = false;
     std::string why = "asked for with --headless";
 #if SKYTURN_HAVE_DESKTOP
-    if (!options.inputScript.empty() || !options.startState.empty())
-        why = "an input script or a start state plays headless";
+    if (!options.inputScript.empty() || !options.startState.empty() || options.autoplay)
+        why = "an input script, the autoplayer or a start state plays headless";
     else if (!options.headless)
         desktop = host::DesktopHost::displayAvailable(why);
 #else
@@ -84,6 +86,7 @@ int run(int argc, char** argv) {
 
     host::RunStats stats;
     int exitCode = 0;
+    std::optional<autoplay::Autoplayer> player; // lives until the report is written
 #if SKYTURN_HAVE_DESKTOP
     if (desktop) {
         host::DesktopHost window(game.engine(), options);
@@ -111,11 +114,18 @@ int run(int argc, char** argv) {
             if (!host::InputScript::load(options.inputScript, script, error))
                 return complain(error, host::GameSetup::kBadInput);
         }
+        if (options.autoplay) {
+            player.emplace(options.autoplayLog);
+            host::Report::addSection("autoplay", [&player](platform::Engine&) { return player->report(); });
+        }
+        host::InputSource* input = player     ? static_cast<host::InputSource*>(&*player)
+                                   : scripted ? &script
+                                              : nullptr;
         // Scripts speak of mouse and touch separately; only the desktop lets the mouse act as a finger.
         game.engine().input().setMouseAsTouch(false);
         stats = host::HeadlessHost(game.engine())
-                    .run(host::HeadlessHost::frameBudget(options), scripted ? &script : nullptr,
-                         options.startState, game.options().duel);
+                    .run(host::HeadlessHost::frameBudget(options), input, options.startState,
+                         game.options().duel);
         if (!stats.error.empty())
             exitCode = host::GameSetup::kBadInput;
     }

@@ -166,7 +166,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     Options o;
     std::string scene, dataDir, lang, today, seed, seconds, frames, report, screenshot, at,
         logLevel = "info", logFile, window, content, input, mission, state, ads = "fill", reminders,
-        fixedFrame, record;
+        fixedFrame, record, autoplayLog;
     bool version = false;
     app.add_flag("--headless", o.headless, "Run without a window or sound, as fast as the CPU allows");
     app.add_option("--scene", scene, "Scene to start in (default: the first of the build list)")
@@ -193,6 +193,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     app.add_option("--content", content, "Folder of the game's content")->type_name("DIR");
     app.add_option("--input", input, "Headless: play this input script (JSON Lines)")
         ->type_name("SCRIPT.jsonl");
+    app.add_flag("--autoplay", o.autoplay,
+                 "Headless: the autoplayer plays from where the game starts, through the same input as a "
+                 "person (until the credits when no --seconds or --frames is given)");
+    app.add_option("--autoplay-log", autoplayLog,
+                   "With --autoplay: write the input it gave as an input script")
+        ->type_name("FILE.jsonl");
     app.add_option("--state", state, "Tests: after start-up, put the battle in this state")
         ->type_name("NAME");
     app.add_flag("--duel", o.duel,
@@ -323,6 +329,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (!std::filesystem::is_regular_file(input, ec))
                 fail(fmt::format("--input: cannot read {}", input));
             o.inputScript = input;
+        }
+        if (o.autoplay && given("--input"))
+            fail("--autoplay and --input both give the input; give one");
+        if (o.autoplay && given("--record"))
+            fail("--autoplay plays headless; --record records a person in the window");
+        if (given("--autoplay-log")) {
+            if (!o.autoplay)
+                fail("--autoplay-log needs --autoplay");
+            checkWritable("--autoplay-log", autoplayLog);
+            o.autoplayLog = autoplayLog;
         }
         if (given("--state")) {
             battle::GameStatus parsed{};

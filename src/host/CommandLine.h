@@ -34,6 +34,8 @@ struct Options {
     bool fullscreen = false;                      // desktop host: take the whole screen
     std::filesystem::path contentDir;             // --content, else $SKYTURN_CONTENT, else the build tree's
     std::filesystem::path inputScript;            // headless: JSON Lines of input events; empty: none
+    bool autoplay = false;                        // headless: the autoplayer plays the game
+    std::filesystem::path autoplayLog;            // the input the autoplayer gave, as a script; empty: none
     bool reportObjects = false;                   // the report lists the active objects too
     std::string startState;                       // tests: the director state to jump to after start-up
     bool duel = false;                            // tests: start the plane duel after start-up

@@ -1,7 +1,7 @@
 #include "host/HeadlessHost.h"
 
 #include "battle/BattleReport.h"
-#include "host/InputScript.h"
+#include "host/InputSource.h"
 #include "host/WorldHash.h"
 #include "platform/Engine.h"
 
@@ -13,18 +13,18 @@ namespace host {
 std::uint64_t HeadlessHost::frameBudget(const Options& options) {
     if (options.frames)
         return *options.frames;
-    const double seconds = options.seconds.value_or(kDefaultSeconds);
+    const double seconds = options.seconds.value_or(options.autoplay ? kAutoplaySeconds : kDefaultSeconds);
     // 4.15 s × 60 is 249.00000000000003 in doubles; that must stay 249 frames, not 250.
     return static_cast<std::uint64_t>(std::ceil(seconds * kFramesPerSecond - 1e-9));
 }
 
-RunStats HeadlessHost::run(std::uint64_t frames, InputScript* script, const std::string& startState,
+RunStats HeadlessHost::run(std::uint64_t frames, InputSource* input, const std::string& startState,
                            bool duel) {
     RunStats stats;
     engine_.setParticlesDrawn(false); // no window: nobody sees where particles fly
     const auto start = std::chrono::steady_clock::now();
     while (stats.frames < frames && !engine_.quitRequested()) {
-        if (script && !script->beforeFrame(engine_, stats.error))
+        if (input && !input->beforeFrame(engine_, stats.error))
             break;
         noteSceneStart(engine_);
         engine_.frame(kFrameSeconds);
@@ -38,8 +38,8 @@ RunStats HeadlessHost::run(std::uint64_t frames, InputScript* script, const std:
             break;
         }
     }
-    if (script)
-        stats.pendingInput = script->pending();
+    if (input)
+        stats.pendingInput = input->pending();
     stats.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return stats;
 }

@@ -14,7 +14,7 @@ class Engine;
 
 namespace host {
 
-class InputScript;
+class InputSource;
 
 struct RunStats {
     std::uint64_t frames = 0;                              // frames run
@@ -28,17 +28,19 @@ public:
     static constexpr int kFramesPerSecond = 60;
     static constexpr double kFrameSeconds = 1.0 / kFramesPerSecond; // real time each frame stands for
     static constexpr double kDefaultSeconds = 10.0; // game seconds when neither --seconds nor --frames
+    // With --autoplay the run lasts until the autoplayer is done; this only stops one that is stuck.
+    static constexpr double kAutoplaySeconds = 6 * 3600.0;
 
     // Frames a run of these options takes: ceil(seconds × 60), or --frames.
     static std::uint64_t frameBudget(const Options& options);
 
     explicit HeadlessHost(platform::Engine& engine) : engine_(engine) {}
 
-    // Runs up to `frames` frames, feeding the input script (if any) before each; stops early once the
-    // game asks to quit or an input event cannot be carried out.
+    // Runs up to `frames` frames, feeding the input (a script, the autoplayer, or none) before each;
+    // stops early once the game asks to quit or an input event cannot be carried out.
     // startState: a director state written after the first frame (start-up), for test runs; duel:
     // the plane duel set up after the first frame instead.
-    RunStats run(std::uint64_t frames, InputScript* script = nullptr, const std::string& startState = {},
+    RunStats run(std::uint64_t frames, InputSource* input = nullptr, const std::string& startState = {},
                  bool duel = false);
 
 private:

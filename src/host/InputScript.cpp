@@ -482,6 +482,35 @@ bool InputScript::readStart(const std::filesystem::path& file, std::optional<Scr
     return true;
 }
 
+bool InputScript::addLine(const std::string& line, int number, std::string& error) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos)
+        return true;
+    ScriptEvent e;
+    e.line = number;
+    e.source = line;
+    std::string what;
+    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_discarded())
+        what = "not valid JSON";
+    else if (j.is_object() && j.contains("start")) {
+        if (!events_.empty() || start_)
+            what = "a start line comes first, once";
+        else if (ScriptStart start; parseStart(j, start, what))
+            start_ = std::move(start);
+        if (what.empty())
+            return true;
+    } else if (parseEvent(j, e, what) && !e.after.empty() && !stateProbe())
+        what = R"("after" needs a scene with a battle director)";
+    else if (what.empty() && !e.after.empty() && stateCheck() && !stateCheck()(e.after))
+        what = R"("after": )" + shownName(e.after) + " is not a state of the battle";
+    if (!what.empty()) {
+        error = fmt::format("{}:{}: {}", platform::printable(fileName_, kShownFileBytes), number, what);
+        return false;
+    }
+    events_.push_back(std::move(e));
+    return true;
+}
+
 bool InputScript::parse(const std::string& text, const std::string& fileName, InputScript& out,
                         std::string& error) {
     out = InputScript();
@@ -489,35 +518,26 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, In
     std::istringstream lines(text);
     std::string line;
     int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        if (line.find_first_not_of(" \t\r") == std::string::npos)
-            continue;
-        ScriptEvent e;
-        e.line = number;
-        e.source = line;
-        std::string what;
-        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_discarded())
-            what = "not valid JSON";
-        else if (j.is_object() && j.contains("start")) {
-            if (!out.events_.empty() || out.start_)
-                what = "a start line comes first, once";
-            else if (ScriptStart start; parseStart(j, start, what))
-                out.start_ = std::move(start);
-            if (what.empty())
-                continue;
-        } else if (parseEvent(j, e, what) && !e.after.empty() && !stateProbe())
-            what = R"("after" needs a scene with a battle director)";
-        else if (what.empty() && !e.after.empty() && stateCheck() && !stateCheck()(e.after))
-            what = R"("after": )" + shownName(e.after) + " is not a state of the battle";
-        if (!what.empty()) {
-            error = fmt::format("{}:{}: {}", platform::printable(fileName, kShownFileBytes), number, what);
+    while (std::getline(lines, line))
+        if (!out.addLine(line, ++number, error))
             return false;
-        }
-        out.events_.push_back(std::move(e));
-    }
     return true;
+}
+
+bool InputScript::append(const std::string& line, std::string& error) {
+    return addLine(line, ++linesAppended_, error);
+}
+
+void InputScript::clear(platform::Engine& engine) {
+    events_.clear();
+    steps_.clear();
+    readySince_.reset();
+    const auto& touches = engine.input().touches();
+    if (std::any_of(touches.begin(), touches.end(), [](const platform::Touch& t) {
+            return t.fingerId == kFinger && t.phase != platform::TouchPhase::Ended &&
+                   t.phase != platform::TouchPhase::Canceled;
+        }))
+        engine.input().pointerCanceled(kFinger);
 }
 
 bool InputScript::due(const ScriptEvent& e, platform::Engine& engine) {
@@ -543,13 +563,19 @@ bool InputScript::due(const ScriptEvent& e, platform::Engine& engine) {
     if (!e.shown)
         return true;
     // A person waits until the control shows and nothing covers it.
-    if (e.kind == ScriptEvent::Kind::Button) {
-        const platform::Button* b = boundButton(engine.scene(), e.target);
-        return b && !coverOf(engine, b->object(), *controlPosition(b->object()));
-    }
-    const platform::Ref<platform::SceneObject> control = engine.scene().find(e.target);
-    const auto p = control ? controlPosition(*control) : std::nullopt;
-    return p && !coverOf(engine, *control, *p);
+    return e.kind == ScriptEvent::Kind::Button ? buttonShown(engine, e.target)
+                                               : controlShown(engine, e.target);
+}
+
+bool InputScript::controlShown(platform::Engine& engine, std::string_view control) {
+    const platform::Ref<platform::SceneObject> o = engine.scene().find(control);
+    const auto p = o ? controlPosition(*o) : std::nullopt;
+    return p && !coverOf(engine, *o, *p);
+}
+
+bool InputScript::buttonShown(platform::Engine& engine, std::string_view operation) {
+    const platform::Button* b = boundButton(engine.scene(), operation);
+    return b && !coverOf(engine, b->object(), *controlPosition(b->object()));
 }
 
 bool InputScript::start(const ScriptEvent& e, platform::Engine& engine, std::string& error) {

@@ -41,6 +41,7 @@
 // Events run in file order: an event waits for the one before it. An event whose object is missing or
 // hidden stops the run with its line number.
 
+#include "host/InputSource.h"
 #include "platform/Device.h"
 #include "platform/store/SettingsStore.h"
 
@@ -102,7 +103,7 @@ struct ScriptStart {
     platform::SettingsStore::Snapshot store;      // the store before the first scene
 };
 
-class InputScript {
+class InputScript : public InputSource {
 public:
     // Tells the script which director state is current (by name), for "after" events. Game code sets
     // it; without one, a script with "after" cannot run.
@@ -113,6 +114,11 @@ public:
     using StateCheck = std::function<bool(std::string_view)>;
     static void setStateCheck(StateCheck check);
 
+    // Whether a person sees the control (by object name) or a button bound to the operation: active,
+    // on the screen and not covered by another control. What "shown" events wait for.
+    static bool controlShown(platform::Engine& engine, std::string_view control);
+    static bool buttonShown(platform::Engine& engine, std::string_view operation);
+
     // Reads and checks the whole file; false with "FILE:LINE: what is wrong" on the first bad line.
     static bool load(const std::filesystem::path& file, InputScript& out, std::string& error);
     static bool parse(const std::string& text, const std::string& fileName, InputScript& out,
@@ -120,7 +126,7 @@ public:
 
     // Feeds the input of the events that are due, one pointer step per frame. Runs before each frame.
     // False with "FILE:LINE: what is wrong" when an event cannot be carried out.
-    bool beforeFrame(platform::Engine& engine, std::string& error);
+    bool beforeFrame(platform::Engine& engine, std::string& error) override;
 
     // The start line of a recording, when the script has one.
     const std::optional<ScriptStart>& recordedStart() const { return start_; }
@@ -130,12 +136,22 @@ public:
     static bool readStart(const std::filesystem::path& file, std::optional<ScriptStart>& out,
                           std::string& error);
 
+    // Adds one event line at the end, read as a line of a file is (for input written while the game
+    // runs: the autoplayer). False with "NAME:LINE: what is wrong" when the line is bad.
+    bool append(const std::string& line, std::string& error);
+    // Drops every event not yet started and the input of the running one, releasing a finger it holds
+    // down, so that a player who changes their mind leaves no press behind.
+    void clear(platform::Engine& engine);
+    // Names the script in messages when it was not read from a file.
+    void setName(std::string name) { fileName_ = std::move(name); }
+
     bool finished() const { return events_.empty() && steps_.empty(); }
     // The events still waiting, for the report ("pendingInput").
-    nlohmann::json pending() const;
+    nlohmann::json pending() const override;
 
 private:
     using Step = std::function<void(platform::Engine&)>;
+    bool addLine(const std::string& line, int number, std::string& error);
     bool due(const ScriptEvent& e, platform::Engine& engine);
     bool start(const ScriptEvent& e, platform::Engine& engine, std::string& error);
     void queuePan(std::string target, int dragsLeft);
@@ -147,6 +163,7 @@ private:
     std::deque<Step> steps_;           // input of the running event, one per frame
     std::optional<double> readySince_; // scene time at which the front event's condition first held
     std::size_t scenesSeen_ = 0;       // scene loads seen so far: a new one restarts the wait
+    int linesAppended_ = 0;            // lines given to append, for their numbers
 };
 
 } // namespace host
