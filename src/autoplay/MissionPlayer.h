@@ -17,6 +17,14 @@ namespace autoplay {
 enum class Weapon { None, Bomb, Bullets, Lightning };
 const char* weaponButton(Weapon weapon);
 
+// Ammunition counts (the shop's four goods).
+struct Ammo {
+    int bullets = 0;
+    int bombs = 0;
+    int heatTraps = 0; // "playerTeplo"
+    int lightning = 0; // "playerTesla"
+};
+
 struct Move {
     std::string plane;                // the plane tapped
     Weapon fireFirst = Weapon::None;  // fired once picked, before steering
@@ -36,6 +44,9 @@ public:
 
     // Player turns begun in this try (for the report).
     int turns() const { return turns_; }
+    // What a player should carry into this mission; the common flow buys what is missing in the
+    // shop before the first move, as far as the money goes.
+    virtual Ammo needs() const { return {}; }
 
 protected:
     // The player's move for this turn; none: the player has nothing to do (the common flow waits).
