@@ -2,6 +2,7 @@
 // in its own file.
 
 #include "autoplay/Mission1Player.h"
+#include "autoplay/Mission3Player.h"
 #include "autoplay/MissionPlayer.h"
 #include "autoplay/TargetPlayer.h"
 
@@ -11,6 +12,8 @@ std::unique_ptr<MissionPlayer> makeMissionPlayer(int mission) {
     switch (mission) {
     case 1:
         return std::make_unique<Mission1Player>();
+    case 3:
+        return std::make_unique<Mission3Player>();
     default:
         return std::make_unique<TargetPlayer>();
     }

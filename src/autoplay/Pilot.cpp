@@ -37,6 +37,7 @@ constexpr float kBombFallSeconds = 12.0f; // as far as the bomb sight looks
 // speed and vanish after half a second.
 constexpr float kBulletKick = 20.0f;   // N s
 constexpr float kBulletLife = 0.5f;    // s
+constexpr float kBellyDepth = 1.0f;    // m below the plane's middle a path is checked
 constexpr float kSurfaceSlack = 0.05f; // m: a point found on a surface lies this close to its box
 constexpr float kGunSightSlack = 1.0f; // m beside the target a bullet still meets it
 
@@ -95,7 +96,10 @@ bool Pilot::clearPath(const Eyes& eyes, const glm::vec3& from, const glm::vec3& 
         return true;
     const glm::vec3 dir = along / length;
     const glm::vec3 side = glm::normalize(glm::cross(dir, glm::vec3(0, 1, 0))) * radius;
-    for (const glm::vec3& offset : {glm::vec3(0.0f), side, -side}) {
+    // Along the middle and the wing tips, at the plane's height and a little below it: a roof
+    // level with the flight height still catches the plane's belly.
+    const glm::vec3 down(0.0f, -kBellyDepth, 0.0f);
+    for (const glm::vec3& offset : {glm::vec3(0.0f), side, -side, down, side + down, down - side}) {
         platform::Ray ray;
         ray.origin = from + offset;
         ray.direction = dir;
@@ -196,10 +200,18 @@ bool Pilot::onTarget(const platform::SceneObject& target, const glm::vec3& point
            std::abs(point.z - b.center.z) <= b.extents.z + margin;
 }
 
-bool Pilot::hits(const platform::SceneObject& target, const glm::vec3& point) {
-    platform::Bounds b = solidBounds(target);
-    b.extents += glm::vec3(kSurfaceSlack);
-    return b.contains(point);
+bool Pilot::hits(const platform::SceneObject& target, const glm::vec3& point, float inset) {
+    // Box by box: the boxes of a vehicle's parts leave gaps that one box around them all would not.
+    for (const platform::Collider* c : target.getComponentsInChildren<platform::Collider>()) {
+        if (c->isTrigger || !c->enabled())
+            continue;
+        platform::Bounds b = c->bounds();
+        const glm::vec3 grow(-inset, kSurfaceSlack, -inset); // a point on the top lies on the box
+        b.extents = glm::max(b.extents + grow, glm::vec3(0.0f));
+        if (b.contains(point))
+            return true;
+    }
+    return false;
 }
 
 float Pilot::gunRange(const Eyes& eyes) {

@@ -66,8 +66,9 @@ public:
                                                 const glm::vec3& at);
     // A point on the ground lies on the target's footprint (its solid colliders), grown by `margin`.
     static bool onTarget(const platform::SceneObject& target, const glm::vec3& point, float margin = 0.0f);
-    // A point where a fall or a ray stopped lies on the target itself (on its solid box).
-    static bool hits(const platform::SceneObject& target, const glm::vec3& point);
+    // A point where a fall or a ray stopped lies on the target itself (on one of its solid boxes),
+    // at least `inset` m in from the box's sides.
+    static bool hits(const platform::SceneObject& target, const glm::vec3& point, float inset = 0.0f);
     // The bullets' reach: their speed off the muzzle times their life.
     static float gunRange(const Eyes& eyes);
     // The target is ahead of the plane's nose, in the line of fire and within the bullets' reach.

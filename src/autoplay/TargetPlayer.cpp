@@ -15,8 +15,10 @@ namespace autoplay {
 namespace {
 
 constexpr float kClickLead = 2.0f / 60.0f; // s from the click to the bomb leaving: press and release frames
+constexpr float kBombInset = 0.3f;         // m in from a target's sides a bomb in flight is aimed
 constexpr float kReachSlack = 2.0f;        // m of reach kept back when deciding a target is in reach
 constexpr float kFacingCone = 30.0f;       // degrees off a unit's nose a building counts as its aim
+constexpr float kNearUnit = 2.0f;          // flights: a unit this near is flown at, not waited for
 constexpr const char* kOurBuildings = "PlayerBuilding";
 
 } // namespace
@@ -88,7 +90,7 @@ Move TargetPlayer::moveAgainst(const Eyes& eyes, const platform::SceneObject& pl
     return flyTowards(eyes, plane, target.transform().position());
 }
 
-glm::vec3 TargetPlayer::meetingPoint(const Eyes& eyes, const platform::SceneObject& unit) const {
+ObjectRef TargetPlayer::facedBuilding(const Eyes& eyes, const platform::SceneObject& unit) {
     const glm::vec3 at = unit.transform().position();
     const float facing = headingOf(unit);
     ObjectRef aim;
@@ -103,9 +105,16 @@ glm::vec3 TargetPlayer::meetingPoint(const Eyes& eyes, const platform::SceneObje
             aim = b;
         }
     }
+    return aim;
+}
+
+glm::vec3 TargetPlayer::meetingPoint(const Eyes& eyes, const platform::SceneObject& unit) const {
+    const glm::vec3 at = unit.transform().position();
+    const ObjectRef aim = facedBuilding(eyes, unit);
     if (!aim)
         return at;
     const glm::vec3 building = aim->transform().position();
+    const float nearest = groundDistance(at, building);
     // The building's half depth along the unit's way in, from its solid footprint.
     const glm::vec2 way = glm::normalize(glm::vec2(at.x - building.x, at.z - building.z));
     float halfDepth = 0.0f;
@@ -126,8 +135,9 @@ Move TargetPlayer::moveAgainstUnit(const Eyes& eyes, const platform::SceneObject
         return *m;
     const glm::vec3 from = plane.transform().position();
     const glm::vec3 at = unit.transform().position();
-    const glm::vec3 meet = meetingPoint(eyes, unit);
-    return flyTowards(eyes, plane, groundDistance(from, meet) < groundDistance(from, at) ? meet : at);
+    if (groundDistance(from, at) <= kNearUnit * Pilot::maxReach())
+        return flyTowards(eyes, plane, at);
+    return flyTowards(eyes, plane, meetingPoint(eyes, unit));
 }
 
 std::optional<Move> TargetPlayer::planMove(const Eyes& eyes) {
@@ -154,15 +164,21 @@ bool TargetPlayer::whileFlying(const Eyes& eyes, Hands& hands) {
     const ObjectRef target = eyes.find(bombTarget);
     if (!plane || !target)
         return false;
-    glm::vec3 at = plane->transform().position();
+    // The bomb leaves where the plane is when the press lands: a frame or two on from now. Both
+    // ends of that span must lie on the target.
+    const glm::vec3 now = plane->transform().position();
+    glm::vec3 soon = now;
     if (const auto* body = plane->getComponent<platform::Rigidbody>())
-        at += body->velocity() * kClickLead; // where it is when the bomb leaves
+        soon += body->velocity() * kClickLead;
     // The bomb falls straight down from a plane held still: look only when the plane is near.
-    if (!Pilot::onTarget(*target, at, bombRadius))
+    if (!Pilot::onTarget(*target, now, bombRadius))
         return false;
-    const auto landing = Pilot::bombLanding(eyes, *plane, at);
-    if (!landing || !Pilot::hits(*target, *landing))
-        return false;
+    std::optional<glm::vec3> landing;
+    for (const glm::vec3& at : {now, soon}) {
+        landing = Pilot::bombLanding(eyes, *plane, at);
+        if (!landing || !Pilot::hits(*target, *landing, kBombInset))
+            return false;
+    }
     spdlog::debug("AUTOPLAY: bomb at {:.3f} s: plane at ({:.2f}, {:.2f}), bomb lands at ({:.2f}, {:.2f}), "
                   "target at ({:.2f}, {:.2f})",
                   eyes.sceneTime(), plane->transform().position().x, plane->transform().position().z,

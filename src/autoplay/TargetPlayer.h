@@ -38,8 +38,10 @@ protected:
     // Where a ground unit making for one of our buildings is met: `standOff` m before the building
     // it faces, on its way there; the unit itself when it faces none of them.
     glm::vec3 meetingPoint(const Eyes& eyes, const platform::SceneObject& unit) const;
-    // Against a unit on the move: bomb it when this flight reaches it, else fly to whichever is
-    // nearer, the unit or the place it is met.
+    // The building of ours a unit faces (within a cone off its nose), nearest first; empty: none.
+    static ObjectRef facedBuilding(const Eyes& eyes, const platform::SceneObject& unit);
+    // Against a unit on the move: bomb it when this flight reaches it; near it, fly at it; far
+    // from it, fly to the place it is met.
     Move moveAgainstUnit(const Eyes& eyes, const platform::SceneObject& plane,
                          const platform::SceneObject& unit) const;
     // m before a building's walls a unit driving at it is waited for
