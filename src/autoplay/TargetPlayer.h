@@ -12,7 +12,7 @@ namespace autoplay {
 
 class TargetPlayer : public MissionPlayer {
 public:
-    // m on the ground within which a bomb let go from a plane at rest lands on the target
+    // m from a target's footprint within which the bomb sight is worked out during a flight
     float bombRadius = 4.0f;
     // m a flight at a target is planned past its middle: the plane then crosses it slowly, and the
     // bomb sight passes over it on some frame of the flight
