@@ -22,7 +22,7 @@ protected:
         platform::SceneObject& o = world.scene().createObject(name);
         o.transform().setPosition(position);
         auto& v = o.addComponent<VirtualCamera>();
-        v.priority = priority;
+        v.setPriority(priority);
         return v;
     }
     platform::SceneObject& makeTarget(glm::vec3 position, float yaw = 0) {
@@ -63,7 +63,7 @@ TEST_F(VirtualCameraTest, PriorityThenMostRecentActivationDecidesTheLiveCamera) 
     EXPECT_EQ(live(), "B");
 
     // Priority beats recency; moving a lower camera to the top does not make it live.
-    c.priority = 11;
+    c.setPriority(11);
     EXPECT_EQ(live(), "C");
     a.moveToTopOfPrioritySubqueue();
     EXPECT_EQ(live(), "C");
@@ -293,7 +293,7 @@ TEST_F(VirtualCameraTest, AShotThatIsNotLiveIsNotPosed) {
         frame();
     }
     expectNear(waiting.transform().position(), {1, 2, 3});
-    waiting.priority = 30;
+    waiting.setPriority(30);
     frame();
     expectNear(main->transform().position(), {10, 3, -8});
 }
