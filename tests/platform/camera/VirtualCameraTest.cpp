@@ -211,6 +211,13 @@ TEST_F(VirtualCameraTest, AShotThatGoesLiveShowsWhatItWouldHaveShownHadItBeenPos
              if (s.frame == 20)
                  s.target.transform().setPosition({30, 5, -10});
          }},
+        {"damped, the target's parent moves", 0.5f, true, true,
+         [](Shots& s) {
+             if (s.frame == 0)
+                 s.target.transform().setParent(&s.other.transform());
+             if (s.frame == 20)
+                 s.other.transform().translate({4, 0, -2}, true);
+         }},
         {"damped, target changed", 0.5f, true, true,
          [](Shots& s) {
              if (s.frame == 25)
