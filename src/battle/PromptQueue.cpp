@@ -1,5 +1,6 @@
 #include "battle/PromptQueue.h"
 
+#include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/UiGroup.h"
 
@@ -29,6 +30,13 @@ void PromptQueue::show(SceneObject& panel, bool visible) {
 }
 
 void PromptQueue::lateUpdate() {
+    const std::uint64_t activation = SceneObject::activationStamp();
+    const std::uint64_t destroys = platform::Scene::destroyRequestStamp();
+    if (looked_ && activation == seenActivation_ && destroys == seenDestroys_)
+        return;
+    looked_ = true;
+    seenActivation_ = activation;
+    seenDestroys_ = destroys;
     // A closed panel leaves the queue and is shown again for whenever it next opens.
     std::erase_if(open_, [&](const Open& o) {
         if (o.panel && o.panel->activeInHierarchy())

@@ -11,6 +11,7 @@
 #include "platform/Component.h"
 #include "platform/Reflection.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace battle {
@@ -42,6 +43,10 @@ private:
 
     std::vector<Open> open_; // in showing order
     long arrivals_ = 0;
+    // The queue follows only the panels' activity: while no activity changed and nothing was
+    // destroyed, another pass would find what the last one did.
+    std::uint64_t seenActivation_ = 0, seenDestroys_ = 0;
+    bool looked_ = false;
 };
 
 } // namespace battle

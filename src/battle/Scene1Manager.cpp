@@ -90,10 +90,18 @@ void Scene1Manager::reflect(platform::TypeBuilder<Scene1Manager>& t) {
 }
 
 platform::Ref<Scene1Manager> Scene1Manager::find(const platform::Scene& scene) {
+    // The input script and the report ask every frame: the director found last is checked, not
+    // searched for among all the scene's objects (there is one per scene).
+    static platform::Ref<Scene1Manager> last;
+    if (const Scene1Manager* m = last.get(); m && &m->scene() == &scene && !m->destroyRequested() &&
+                                             platform::Scene::isLive(m->object()) &&
+                                             m->object().activeInHierarchy() && m->name() == kObjectName)
+        return last;
     platform::Ref<platform::SceneObject> holder = scene.find(kObjectName);
     if (!holder)
         return {};
-    return platform::Ref<Scene1Manager>(holder->getComponent<Scene1Manager>());
+    last = platform::Ref<Scene1Manager>(holder->getComponent<Scene1Manager>());
+    return last;
 }
 
 namespace {

@@ -208,6 +208,8 @@ void TargetMarkers::mark(Pool& pool, const std::vector<Ref<SceneObject>>& object
 }
 
 void TargetMarkers::lateUpdate() {
+    if (!engine().framesDrawn())
+        return; // the marks are only seen
     const Ref<platform::Camera> camera = platform::Camera::main(engine());
     // Only in the player's turn: in cut-scenes and briefings the marks would be clutter.
     if (!scm || !inPlayerTurn(scm->gameStatus) || !camera) {

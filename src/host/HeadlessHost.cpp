@@ -22,6 +22,7 @@ RunStats HeadlessHost::run(std::uint64_t frames, InputSource* input, const std::
                            bool duel) {
     RunStats stats;
     engine_.setParticlesDrawn(false); // no window: nobody sees where particles fly
+    engine_.setFramesDrawn(false);
     const auto start = std::chrono::steady_clock::now();
     while (stats.frames < frames && !engine_.quitRequested()) {
         if (input && !input->beforeFrame(engine_, stats.error))

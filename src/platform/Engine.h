@@ -77,6 +77,10 @@ public:
     // count and ages (what the game asks of them) but not where they fly or their colours.
     void setParticlesDrawn(bool drawn) { particlesDrawn_ = drawn; }
     bool particlesDrawn() const { return particlesDrawn_; }
+    // Whether anything draws the frames. Headless nothing does: what only shows (aiming aids, screen
+    // marks) need not be worked out.
+    void setFramesDrawn(bool drawn) { framesDrawn_ = drawn; }
+    bool framesDrawn() const { return framesDrawn_; }
 
     PhysicsWorld& physics() { return *physics_; }
     AnimationSystem& animation() { return *animation_; }
@@ -175,6 +179,7 @@ private:
     FrameProfile profile_;
     bool profiling_ = false;
     bool particlesDrawn_ = true;
+    bool framesDrawn_ = true;
     double accumulator_ = 0;
     bool quitRequested_ = false;
     int screenWidth_ = 1280, screenHeight_ = 720;

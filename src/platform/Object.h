@@ -95,6 +95,10 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     bool alive() const { return get() != nullptr; }
     void reset() { index_ = 0, generation_ = 0; }
+    // The same handle (the same target, or the same dead one), without looking either up.
+    bool sameHandle(const Ref& other) const {
+        return index_ == other.index_ && generation_ == other.generation_;
+    }
 
     // A dead Ref equals none, whatever it pointed to.
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }

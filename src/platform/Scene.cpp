@@ -236,11 +236,20 @@ void Scene::callLateUpdate() {
 
 // ---- destruction ---------------------------------------------------------------------------------------
 
+namespace {
+std::uint64_t destroyRequests = 0; // see destroyRequestStamp
+}
+
+std::uint64_t Scene::destroyRequestStamp() {
+    return destroyRequests;
+}
+
 void Scene::destroy(SceneObject& object, float delaySeconds) {
     if (object.destroyRequested_)
         return;
     const double now = engine_.time().time;
     if (delaySeconds <= 0.0f) {
+        ++destroyRequests;
         // Lookups skip it from now on; the object and its children go at the end of the frame.
         std::vector<SceneObject*> stack{&object};
         while (!stack.empty()) {
@@ -258,6 +267,7 @@ void Scene::destroy(Component& component) {
     if (component.destroyRequested_)
         return;
     component.destroyRequested_ = true;
+    ++destroyRequests;
     destroyQueue_.push_back({Ref<Object>(&component), engine_.time().time});
 }
 
@@ -301,6 +311,7 @@ void Scene::destroyNow(SceneObject& root) {
             tree.push_back(&c->object());
     for (SceneObject* o : tree)
         o->destroyRequested_ = true;
+    ++destroyRequests;
     for (SceneObject* o : tree) {
         if (o->inHierarchyCache_) {
             o->inHierarchyCache_ = false;

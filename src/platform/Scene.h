@@ -54,6 +54,9 @@ public:
     // object still exists but lookups skip it.
     void destroy(SceneObject& object, float delaySeconds = 0.0f);
     void destroy(Component& component);
+    // Grows with every destruction asked for with no delay (of any scene): lookups kept across
+    // frames check it, as such an object leaves them at once.
+    static std::uint64_t destroyRequestStamp();
 
     // Every object in creation order (roots and children), including inactive ones.
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }

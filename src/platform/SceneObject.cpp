@@ -41,6 +41,7 @@ void SceneObject::parentChanged() {
 }
 
 void SceneObject::refreshActivation(bool stopRoutines) {
+    ++activationChanges_;
     if (destroyed_)
         return;
     const bool now = activeInHierarchy();

@@ -36,6 +36,10 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
     void setActive(bool active);
+    // Grows with every change that may change some object's activeInHierarchy (activation, parent,
+    // waking), of any scene; with Scene::destroyRequestStamp it tells a watcher of a few objects'
+    // activity that nothing it looks at can have changed.
+    static std::uint64_t activationStamp() { return activationChanges_; }
 
     // Kept when another scene is loaded (the sound registry, the loader).
     bool dontDestroyOnLoad() const { return keepOnLoad_; }
@@ -76,6 +80,7 @@ private:
     bool inHierarchyCache_ = false; // active in hierarchy as last delivered to components
     bool dormant_ = false;          // built but not woken yet (see Scene::createDormantObject)
     bool destroyed_ = false;        // onDestroy delivered; freed at the end of the destroy phase
+    inline static std::uint64_t activationChanges_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

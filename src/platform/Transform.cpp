@@ -8,11 +8,21 @@
 
 namespace platform {
 
+namespace {
+// glm::angleAxis, without the sine and cosine for a turn of +0 (most calls turn about one axis): the
+// same bits either way.
+glm::quat turnAbout(float radians, const glm::vec3& axis) {
+    if (radians == 0.0f && !std::signbit(radians))
+        return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    return glm::angleAxis(radians, axis);
+}
+} // namespace
+
 glm::quat quatFromEuler(const glm::vec3& d) {
     const glm::vec3 r = glm::radians(d);
-    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    const glm::quat qx = turnAbout(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = turnAbout(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = turnAbout(r.z, glm::vec3(0, 0, 1));
     return qy * qx * qz;
 }
 
@@ -103,7 +113,14 @@ void Transform::translate(const glm::vec3& delta, bool inWorld) {
 
 void Transform::rotate(const glm::vec3& degrees, bool inWorld) {
     const glm::quat r = quatFromEuler(degrees);
-    setRotation(inWorld ? r * rotation() : rotation() * r);
+    if (!parent_) {
+        setLocalRotation(inWorld ? r * localRotation_ : localRotation_ * r);
+        return;
+    }
+    // rotation() and setRotation() each walk the chain for the parent's rotation: walked once here.
+    const glm::quat parentRotation = parent_->rotation();
+    const glm::quat world = parentRotation * localRotation_;
+    setLocalRotation(glm::inverse(parentRotation) * (inWorld ? r * world : world * r));
 }
 
 void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
@@ -184,6 +201,11 @@ namespace {
 std::uint64_t changeCounter = 0; // one clock for all transforms, so stamps along a chain compare
 }
 
+Transform::~Transform() {
+    if (watchers_)
+        ++watchedChanges_;
+}
+
 void Transform::changed() {
     version_ = ++changeCounter;
     markChain(version_);
@@ -191,6 +213,8 @@ void Transform::changed() {
 
 void Transform::markChain(std::uint64_t version) {
     chainVersion_ = version;
+    if (watchers_)
+        ++watchedChanges_;
     for (Transform* c : children_)
         c->markChain(version);
 }

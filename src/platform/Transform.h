@@ -21,6 +21,7 @@ glm::vec3 eulerFromQuat(const glm::quat& q);
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -81,6 +82,12 @@ public:
     std::uint64_t hierarchyVersion() const { return chainVersion_; }
     // The newest change stamp of any transform: unchanged means nothing has moved anywhere.
     static std::uint64_t changeStamp();
+    // A watched transform counts its changes (its own or an ancestor's) and its end in one shared
+    // stamp, so a few watchers can tell that none of the transforms they wait on moved without
+    // reading each of them. Watches are counted: each watch needs its unwatch.
+    void watch() { ++watchers_; }
+    void unwatch() { --watchers_; }
+    static std::uint64_t watchedChangeStamp() { return watchedChanges_; }
 
 private:
     friend class SceneObject;
@@ -97,6 +104,8 @@ private:
     std::vector<Transform*> children_; // in sibling order
     std::uint64_t version_ = 0;        // change stamp of this transform's own last change
     std::uint64_t chainVersion_ = 0;   // the newest of version_ along the parent chain
+    std::uint32_t watchers_ = 0;       // watches taken on this transform
+    inline static std::uint64_t watchedChanges_ = 0; // changes and ends of watched transforms
 };
 
 } // namespace platform

@@ -112,6 +112,8 @@ std::optional<BombRelease> BombAim::releaseNow() const {
 }
 
 void BombAim::lateUpdate() {
+    if (!engine().framesDrawn())
+        return; // the marker is only seen, and the prediction costs many ray casts a frame
     const std::optional<BombRelease> release = releaseNow();
     std::optional<BombLanding> landing;
     if (release)

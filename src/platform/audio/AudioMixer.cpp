@@ -35,6 +35,7 @@ bool AudioMixer::addGroup(std::string name, std::string_view parent) {
         return false;
     }
     groups_.push_back({std::move(name), p});
+    gains_.clear();
     return true;
 }
 
@@ -65,6 +66,7 @@ void AudioMixer::exposeParameter(std::string name, const std::vector<std::string
         *existing = std::move(bound);
     else
         parameters_.push_back(std::move(bound));
+    gains_.clear();
 }
 
 bool AudioMixer::setFloat(std::string_view name, float decibels) {
@@ -76,6 +78,7 @@ bool AudioMixer::setFloat(std::string_view name, float decibels) {
     // NaN from a broken slider or store value keeps the old value.
     if (!std::isnan(decibels))
         p->decibels = std::clamp(decibels, kMinDecibels, kMaxDecibels);
+    gains_.clear();
     return true;
 }
 
@@ -94,12 +97,22 @@ float AudioMixer::decibelsToGain(float decibels) {
 }
 
 float AudioMixer::groupGain(std::string_view group) const {
-    float gain = 1.0f;
-    for (int index = groupIndex(group); index >= 0; index = groups_[static_cast<std::size_t>(index)].parent)
-        for (const Parameter& p : parameters_)
-            if (std::find(p.groups.begin(), p.groups.end(), index) != p.groups.end())
-                gain *= decibelsToGain(p.decibels);
-    return gain;
+    const int first = groupIndex(group);
+    if (first < 0)
+        return 1.0f;
+    if (gains_.empty()) {
+        gains_.resize(groups_.size());
+        for (std::size_t i = 0; i < groups_.size(); ++i) {
+            float gain = 1.0f;
+            for (int index = static_cast<int>(i); index >= 0;
+                 index = groups_[static_cast<std::size_t>(index)].parent)
+                for (const Parameter& p : parameters_)
+                    if (std::find(p.groups.begin(), p.groups.end(), index) != p.groups.end())
+                        gain *= decibelsToGain(p.decibels);
+            gains_[i] = gain;
+        }
+    }
+    return gains_[static_cast<std::size_t>(first)];
 }
 
 bool FieldTraits<AudioMixerRef>::read(const json& v, AudioMixerRef& out, const RefResolver&,

@@ -61,6 +61,8 @@ private:
 
     std::vector<Group> groups_;         // the root first; parents come before their children
     std::vector<Parameter> parameters_; // in the order they were exposed
+    // groupGain per group index, asked for by every playing voice every frame; emptied by any change.
+    mutable std::vector<float> gains_;
 };
 
 // The mixers every engine has, in the order the audio system makes them.

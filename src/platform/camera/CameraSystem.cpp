@@ -1,5 +1,7 @@
 #include "platform/camera/CameraSystem.h"
 
+#include "platform/Scene.h"
+
 #include <algorithm>
 
 namespace platform {
@@ -33,10 +35,12 @@ void CameraSystem::addVirtualCamera(VirtualCamera& camera) {
 
 void CameraSystem::removeVirtualCamera(VirtualCamera& camera) {
     std::erase_if(virtualCameras_, [&](const Ref<VirtualCamera>& c) { return !c || c == &camera; });
+    ++changes_;
 }
 
 void CameraSystem::moveToTop(VirtualCamera& camera) {
     camera.activationOrder_ = ++activationCounter_;
+    ++changes_;
 }
 
 Ref<Camera> CameraSystem::mainCamera() const {
@@ -54,16 +58,23 @@ Ref<Camera> CameraSystem::mainCamera() const {
 }
 
 Ref<VirtualCamera> CameraSystem::liveCamera() const {
+    if (liveAtChanges_ == changes_ && liveAtDestroys_ == Scene::destroyRequestStamp() &&
+        bool(live_) == liveFound_)
+        return live_;
     VirtualCamera* best = nullptr;
     for (const Ref<VirtualCamera>& ref : virtualCameras_) {
         VirtualCamera* c = ref.get();
         if (!c || !usable(*c))
             continue;
-        if (!best || c->priority > best->priority ||
-            (c->priority == best->priority && c->activationOrder() > best->activationOrder()))
+        if (!best || c->priority() > best->priority() ||
+            (c->priority() == best->priority() && c->activationOrder() > best->activationOrder()))
             best = c;
     }
-    return Ref<VirtualCamera>(best);
+    live_ = Ref<VirtualCamera>(best);
+    liveFound_ = best != nullptr;
+    liveAtChanges_ = changes_;
+    liveAtDestroys_ = Scene::destroyRequestStamp();
+    return live_;
 }
 
 std::string CameraSystem::liveCameraName() const {
@@ -73,13 +84,19 @@ std::string CameraSystem::liveCameraName() const {
 
 void CameraSystem::resolve(float dt) {
     std::erase_if(cameras_, [](const Ref<Camera>& c) { return !c; });
-    std::erase_if(virtualCameras_, [](const Ref<VirtualCamera>& c) { return !c; });
 
     // Only the live shot is seen; the others keep what a switch to them needs (see keepPose).
     const Ref<VirtualCamera> live = liveCamera();
-    for (std::size_t i = 0; i < virtualCameras_.size(); ++i)
-        if (VirtualCamera* c = virtualCameras_[i].get(); c && usable(*c))
-            c->keepPose(dt, live == c);
+    const VirtualCamera* liveOne = live.get();
+    bool deadOnes = false;
+    for (std::size_t i = 0; i < virtualCameras_.size(); ++i) {
+        VirtualCamera* c = virtualCameras_[i].get();
+        deadOnes = deadOnes || !c;
+        if (c && usable(*c))
+            c->keepPose(dt, c == liveOne);
+    }
+    if (deadOnes)
+        std::erase_if(virtualCameras_, [](const Ref<VirtualCamera>& c) { return !c; });
 
     const Ref<Camera> main = mainCamera();
     if (!live || !main) {

@@ -43,6 +43,7 @@ public:
     void addVirtualCamera(VirtualCamera& camera); // also makes it the most recent of its priority
     void removeVirtualCamera(VirtualCamera& camera);
     void moveToTop(VirtualCamera& camera);
+    void priorityChanged() { ++changes_; }
 
 private:
     struct Blend {
@@ -59,6 +60,12 @@ private:
     std::uint64_t activationCounter_ = 0;            // last stamp handed to a virtual camera
     Ref<VirtualCamera> lastLive_;                    // live camera at the last resolve, to notice a change
     Blend blend_;
+    // The live camera is asked for several times a frame and changes rarely: kept until a camera is
+    // enabled, disabled, moved to the top or given a new priority, or something is destroyed.
+    std::uint64_t changes_ = 1; // grows with each of those changes
+    mutable Ref<VirtualCamera> live_;
+    mutable bool liveFound_ = false; // live_ was set: a cached camera that died since is looked up again
+    mutable std::uint64_t liveAtChanges_ = 0, liveAtDestroys_ = 0;
 };
 
 } // namespace platform

@@ -35,7 +35,7 @@ void VirtualCamera::reflect(TypeBuilder<VirtualCamera>& t) {
         .field("followOffset", &VirtualCamera::followOffset)
         .field("bindingMode", &VirtualCamera::bindingMode)
         .field("fieldOfView", &VirtualCamera::fieldOfView)
-        .field("priority", &VirtualCamera::priority)
+        .field("priority", &VirtualCamera::priority_)
         .field("damping", &VirtualCamera::damping)
         .op("moveToTopOfPrioritySubqueue", &VirtualCamera::moveToTopOfPrioritySubqueue);
 }
@@ -46,7 +46,16 @@ void VirtualCamera::onEnable() {
 }
 
 void VirtualCamera::onDisable() {
+    unwatchTargets();
     engine().cameras().removeVirtualCamera(*this);
+}
+
+void VirtualCamera::setPriority(int priority) {
+    if (priority == priority_)
+        return;
+    priority_ = priority;
+    if (isActiveAndEnabled())
+        engine().cameras().priorityChanged();
 }
 
 void VirtualCamera::moveToTopOfPrioritySubqueue() {
@@ -121,12 +130,51 @@ void VirtualCamera::updatePose(float dt) {
     posedWith_ = inputs();
 }
 
+bool VirtualCamera::quietSinceLastLook() const {
+    // The watched targets neither moved nor died, so only this camera's own fields and transform can
+    // differ from the last look.
+    return watching_ && lookedAt_ == Transform::watchedChangeStamp() && follow.sameHandle(watchedFollow_) &&
+           lookAt.sameHandle(watchedLookAt_) && followOffset == posedWith_.followOffset &&
+           bindingMode == posedWith_.bindingMode && transform().hierarchyVersion() == ownVersion_;
+}
+
+void VirtualCamera::watchTargets() {
+    if (!watching_ || !follow.sameHandle(watchedFollow_) || !lookAt.sameHandle(watchedLookAt_)) {
+        unwatchTargets();
+        watchedFollow_ = follow;
+        watchedLookAt_ = lookAt;
+        for (const Ref<SceneObject>* target : {&watchedFollow_, &watchedLookAt_})
+            if (SceneObject* o = target->get())
+                o->transform().watch();
+        watching_ = true;
+    }
+    lookedAt_ = Transform::watchedChangeStamp();
+    ownVersion_ = transform().hierarchyVersion();
+}
+
+void VirtualCamera::unwatchTargets() {
+    if (!watching_)
+        return;
+    for (const Ref<SceneObject>* target : {&watchedFollow_, &watchedLookAt_})
+        if (SceneObject* o = target->get())
+            o->transform().unwatch();
+    watchedFollow_.reset();
+    watchedLookAt_.reset();
+    watching_ = false;
+}
+
 void VirtualCamera::keepPose(float dt, bool live) {
-    if (live || (!follow && !lookAt)) {
-        updatePose(dt);
+    if (!live && damping > 0.0f && poseValid_ && quietSinceLastLook()) {
+        easingOwed_ += std::max(dt, 0.0f); // the commonest call: a waiting shot whose targets rest
         return;
     }
-    if (damping <= 0.0f) {
+    if (live || (!follow && !lookAt) || damping <= 0.0f) {
+        if (watching_)
+            unwatchTargets(); // its targets' moves matter to no one waiting
+        if (live || (!follow && !lookAt)) {
+            updatePose(dt);
+            return;
+        }
         // Its pose is its targets' of the moment; taken when it goes live.
         poseValid_ = false;
         easingOwed_ = 0.0f;
@@ -134,9 +182,11 @@ void VirtualCamera::keepPose(float dt, bool live) {
     }
     if (poseValid_ && inputs() == posedWith_) {
         easingOwed_ += std::max(dt, 0.0f);
+        watchTargets();
         return;
     }
     updatePose(dt);
+    watchTargets();
 }
 
 } // namespace platform

@@ -42,7 +42,7 @@ bool InputTrack::feed(InputEventKind kind, glm::vec2 position) {
     return true;
 }
 
-void InputTrack::advance() {
+void InputTrack::step() {
     pressed_ = released_ = canceled_ = false;
     const glm::vec2 before = position_;
     bool moved = false;

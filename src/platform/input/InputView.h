@@ -22,7 +22,11 @@ public:
     // repeat), a release or move while up.
     bool feed(InputEventKind kind, glm::vec2 position);
     // Takes the waiting moves and at most one press or release.
-    void advance();
+    void advance() {
+        if (pending_.empty() && !pressed_ && !released_ && delta_ == glm::vec2(0.0f))
+            return; // a tick with nothing waiting changes nothing (most keys, most ticks)
+        step();
+    }
 
     bool held() const { return held_; }
     bool pressed() const { return pressed_; }   // went down at this tick
@@ -45,6 +49,7 @@ private:
     // Presses and releases that may wait for a clock that does not tick (a paused game); beyond
     // this the oldest press and release go, so the latest taps survive a long pause.
     static constexpr int kMaxPendingEdges = 16;
+    void step();
 
     std::deque<Event> pending_; // fed, not yet seen by this clock; moves in a row merged
     bool fedHeld_ = false;

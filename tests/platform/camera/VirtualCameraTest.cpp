@@ -22,7 +22,7 @@ protected:
         platform::SceneObject& o = world.scene().createObject(name);
         o.transform().setPosition(position);
         auto& v = o.addComponent<VirtualCamera>();
-        v.priority = priority;
+        v.setPriority(priority);
         return v;
     }
     platform::SceneObject& makeTarget(glm::vec3 position, float yaw = 0) {
@@ -63,7 +63,7 @@ TEST_F(VirtualCameraTest, PriorityThenMostRecentActivationDecidesTheLiveCamera) 
     EXPECT_EQ(live(), "B");
 
     // Priority beats recency; moving a lower camera to the top does not make it live.
-    c.priority = 11;
+    c.setPriority(11);
     EXPECT_EQ(live(), "C");
     a.moveToTopOfPrioritySubqueue();
     EXPECT_EQ(live(), "C");
@@ -211,6 +211,13 @@ TEST_F(VirtualCameraTest, AShotThatGoesLiveShowsWhatItWouldHaveShownHadItBeenPos
              if (s.frame == 20)
                  s.target.transform().setPosition({30, 5, -10});
          }},
+        {"damped, the target's parent moves", 0.5f, true, true,
+         [](Shots& s) {
+             if (s.frame == 0)
+                 s.target.transform().setParent(&s.other.transform());
+             if (s.frame == 20)
+                 s.other.transform().translate({4, 0, -2}, true);
+         }},
         {"damped, target changed", 0.5f, true, true,
          [](Shots& s) {
              if (s.frame == 25)
@@ -293,7 +300,7 @@ TEST_F(VirtualCameraTest, AShotThatIsNotLiveIsNotPosed) {
         frame();
     }
     expectNear(waiting.transform().position(), {1, 2, 3});
-    waiting.priority = 30;
+    waiting.setPriority(30);
     frame();
     expectNear(main->transform().position(), {10, 3, -8});
 }
