@@ -8,6 +8,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Text.h"
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
@@ -53,6 +54,12 @@ bool Eyes::shown(std::string_view control) const {
 
 bool Eyes::buttonShown(std::string_view operation) const {
     return host::InputScript::buttonShown(engine_, operation);
+}
+
+std::string Eyes::text(std::string_view label) const {
+    const ObjectRef o = find(label);
+    const platform::Text* t = o ? o->getComponent<platform::Text>() : nullptr;
+    return t ? t->text : std::string();
 }
 
 const battle::Scene1Manager* Eyes::director() const {

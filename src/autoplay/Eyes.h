@@ -46,6 +46,8 @@ public:
     // A control (by object name) or the button bound to an operation is on screen.
     bool shown(std::string_view control) const;
     bool buttonShown(std::string_view operation) const;
+    // What the label of that name reads; "" when it is hidden or is no label.
+    std::string text(std::string_view label) const;
 
     // The battle's director, to read what the screen shows (the planes in play, the counts).
     const battle::Scene1Manager* director() const;
