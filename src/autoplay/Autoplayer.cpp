@@ -161,15 +161,15 @@ void Autoplayer::watch(const Eyes& eyes) {
     if (battleMission_ == 0) {
         // A battle begins: a new try after a failure or the first time; a mission 4 wave goes on.
         battleMission_ = mission;
-        if (tryOver_ || r.tries == 0)
+        if (tryOver_ && r.tries >= kMaxTries)
+            giveUp(fmt::format("mission {} not won in {} tries", mission, kMaxTries));
+        else if (tryOver_ || r.tries == 0)
             ++r.tries;
         tryOver_ = false;
         player_ = players_(mission);
         shopDone_ = false;
         restarting_ = false;
         lastState_.clear();
-        if (r.tries > kMaxTries)
-            giveUp(fmt::format("mission {} not won in {} tries", mission, kMaxTries));
     }
     battleTime_ = eyes.sceneTime();
     const std::string state = eyes.state();
