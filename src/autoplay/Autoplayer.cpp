@@ -221,7 +221,8 @@ void Autoplayer::giveUp(const std::string& why) {
 void Autoplayer::unstick(const Eyes& eyes) {
     if (hands_.busy()) {
         progressFrame_ = frame_;
-        const nlohmann::json waiting = script_.pending();
+        // Only an event waiting for its moment goes stale; one feeding its input (a long follow) does not.
+        const nlohmann::json waiting = script_.running() ? nlohmann::json::array() : script_.pending();
         const int front = waiting.empty() ? 0 : waiting.front().value("line", 0);
         if (front != staleLine_) {
             staleLine_ = front;
