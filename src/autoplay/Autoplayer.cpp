@@ -107,6 +107,9 @@ bool Autoplayer::beforeFrame(platform::Engine& engine, std::string& error) {
         engine.quit(); // the credits are on: the campaign is over
         return true;
     }
+    // What the mission's player sees now may make the input under way pointless (a prompt stopped the game).
+    if (hands_.busy() && player_ && battleMission_ != 0 && player_->interrupts(eyes))
+        hands_.letGo(engine);
     unstick(eyes);
     if (!hands_.busy())
         decide(eyes);
@@ -154,19 +157,27 @@ void Autoplayer::watch(const Eyes& eyes) {
         readPay(unpaidWin_);
     if (eyes.scene() != kBattleScene)
         return;
-    const int mission = eyes.mission();
+    // A battle keeps the mission it began with to its end: a win stores the next mission before the
+    // battle is over (mission 4's last wave before its completion panel even shows).
+    const int mission = battleMission_ != 0 ? battleMission_ : eyes.mission();
     if (mission <= 0)
         return; // the director has not started yet
     MissionRecord& r = record(mission);
     if (battleMission_ == 0) {
         // A battle begins: a new try after a failure or the first time; a mission 4 wave goes on.
         battleMission_ = mission;
+        const bool goesOn =
+            player_ && playerMission_ == mission && !tryOver_ && player_->continuesAfterReload();
         if (tryOver_ && r.tries >= kMaxTries)
             giveUp(fmt::format("mission {} not won in {} tries", mission, kMaxTries));
         else if (tryOver_ || r.tries == 0)
             ++r.tries;
         tryOver_ = false;
-        player_ = players_(mission);
+        if (!goesOn) {
+            retirePlayer();
+            player_ = players_(mission);
+            playerMission_ = mission;
+        }
         shopDone_ = false;
         restarting_ = false;
         lastState_.clear();
@@ -196,14 +207,17 @@ void Autoplayer::watch(const Eyes& eyes) {
     }
 }
 
+void Autoplayer::retirePlayer() {
+    if (player_)
+        record(playerMission_).turns += player_->turns();
+    player_.reset();
+    playerMission_ = 0;
+}
+
 void Autoplayer::endBattle() {
     if (battleMission_ == 0)
         return;
-    MissionRecord& r = record(battleMission_);
-    r.gameSeconds += battleTime_;
-    if (player_)
-        r.turns += player_->turns();
-    player_.reset();
+    record(battleMission_).gameSeconds += battleTime_;
     battleMission_ = 0;
     battleTime_ = 0;
     // The scene that follows a win is the first without the win's panel: its pay is all in.
@@ -229,7 +243,7 @@ void Autoplayer::unstick(const Eyes& eyes) {
             staleFrame_ = frame_;
         } else if (front != 0 && frame_ - staleFrame_ > kStaleFrames) {
             spdlog::warn("AUTOPLAY: {} never came due; dropped", waiting.front().value("event", ""));
-            hands_.clear(eyes.engine());
+            hands_.letGo(eyes.engine());
             staleLine_ = 0;
         }
         return;
@@ -276,7 +290,7 @@ bool Autoplayer::messages(const Eyes& eyes) {
         if (card.get() == advertSeen_.get())
             return true;
         advertSeen_ = card;
-        const std::string title = eyes.text("AdvertCardNetwork");
+        const std::string title = eyes.label("AdvertCardNetwork");
         const bool rewarded =
             title.find("rewarded") != std::string::npos || title.find("вознаграждением") != std::string::npos;
         hands_.advert(rewarded ? "watch" : "close");
@@ -346,7 +360,7 @@ bool Autoplayer::shop(const Eyes& eyes) {
 
 bool Autoplayer::briefing(const Eyes& eyes) {
     const std::string state = eyes.state();
-    const int n = eyes.mission();
+    const int n = battleMission_;
     if (!state.starts_with("INTRO_MISSION") || !state.ends_with("_Continue"))
         return false;
     // A briefing of two pages: the next page first.
@@ -375,7 +389,7 @@ bool Autoplayer::briefing(const Eyes& eyes) {
 
 bool Autoplayer::endPanels(const Eyes& eyes) {
     const std::string state = eyes.state();
-    const int n = eyes.mission();
+    const int n = battleMission_;
     if (state == fmt::format("MISSION{}_COMPLETED_Continue", n))
         return press(eyes, fmt::format("setGameState_MISSION{}_COMPLETED_End", n)) != Press::NotShown;
     if (state == "MISSION_UNIVERSAL_FAILED_Continue")
@@ -387,11 +401,10 @@ nlohmann::json Autoplayer::report() const {
     nlohmann::json missions = nlohmann::json::array();
     for (const auto& [mission, kept] : records_) {
         MissionRecord r = kept;
-        if (mission == battleMission_) { // the battle still in play
+        if (mission == battleMission_) // the battle still in play
             r.gameSeconds += battleTime_;
-            if (player_)
-                r.turns += player_->turns();
-        }
+        if (player_ && mission == playerMission_)
+            r.turns += player_->turns();
         missions.push_back(r.toJson());
     }
     return {{"missions", missions}, {"credits", credits_}, {"gaveUp", gaveUp_}};

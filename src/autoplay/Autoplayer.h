@@ -73,6 +73,7 @@ public:
 private:
     void watch(const Eyes& eyes);    // keeps the records: which mission, tries, wins, pay
     void endBattle();                // a scene load ends the battle in play
+    void retirePlayer();             // its turns go to the records
     void unstick(const Eyes& eyes);  // drops stale input, restarts a mission that no longer moves
     void decide(const Eyes& eyes);   // gives the next input, when there is any to give
     bool messages(const Eyes& eyes); // adverts and panels that come by themselves, over any screen
@@ -91,7 +92,8 @@ private:
     std::ofstream log_; // open only with a log file
     Hands hands_;
     PlayerFactory players_;
-    std::unique_ptr<MissionPlayer> player_; // of the battle in play
+    std::unique_ptr<MissionPlayer> player_; // of the battle in play (mission 4's goes on over its waves)
+    int playerMission_ = 0;                 // the mission player_ plays
     std::map<int, MissionRecord> records_;
 
     // The battle in play.

@@ -56,10 +56,18 @@ bool Eyes::buttonShown(std::string_view operation) const {
     return host::InputScript::buttonShown(engine_, operation);
 }
 
-std::string Eyes::text(std::string_view label) const {
-    const ObjectRef o = find(label);
-    const platform::Text* t = o ? o->getComponent<platform::Text>() : nullptr;
-    return t ? t->text : std::string();
+std::string Eyes::label(std::string_view name) const {
+    const ObjectRef o = find(name);
+    const auto* text = o ? o->getComponent<platform::Text>() : nullptr;
+    return text ? text->text : std::string();
+}
+
+std::vector<ObjectRef> Eyes::tagged(std::string_view tag) const {
+    std::vector<ObjectRef> out;
+    for (const ObjectRef& o : engine_.scene().findAllWithTag(tag))
+        if (o && o->activeInHierarchy())
+            out.push_back(o);
+    return out;
 }
 
 const battle::Scene1Manager* Eyes::director() const {

@@ -34,7 +34,7 @@ void Hands::logStarted() {
     log_->flush();
 }
 
-void Hands::clear(platform::Engine& engine) {
+void Hands::letGo(platform::Engine& engine) {
     logStarted();
     script_.clear(engine);
     waiting_.clear();

@@ -5,7 +5,7 @@
 // state that may never come.
 //
 // The log gets each event once it has started, stamped with the run's clock at which it was asked
-// for, so that the log played back with --input gives the same run; events dropped by `clear`
+// for, so that the log played back with --input gives the same run; events dropped by `letGo`
 // before they started stay out of it.
 
 #include <deque>
@@ -43,9 +43,9 @@ public:
 
     // Input still being given or waiting to be.
     bool busy() const;
-    // Drops the input not yet given and lets go of a finger held down (a press that no longer makes
-    // sense: what it was for has gone).
-    void clear(platform::Engine& engine);
+    // Drops what is still to come and lifts a finger held down (a follow the game has stopped under,
+    // a press whose moment has gone).
+    void letGo(platform::Engine& engine);
     // The run's clock (real seconds since the start), stamped on the events asked for from now on.
     void setClock(double seconds) { clock_ = seconds; }
     // Writes the events that have started since the last call to the log. Runs after each frame's input.

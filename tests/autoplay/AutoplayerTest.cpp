@@ -69,7 +69,7 @@ TEST(AutoplayerTest, NextPurchaseSpreadsTheMoneyOverWhatIsShort) {
 
 // A press held down when the hands change their mind is let go; what waited behind it is dropped
 // and stays out of the log, which has what was given, stamped with the run's clock.
-TEST(AutoplayerTest, HandsClearReleasesAHeldFingerAndKeepsTheLogToWhatWasGiven) {
+TEST(AutoplayerTest, HandsLetGoReleasesAHeldFingerAndKeepsTheLogToWhatWasGiven) {
     testing_support::TestWorld world;
     testing_support::TempDir dir;
     const std::filesystem::path logFile = dir.path() / "played.jsonl";
@@ -87,7 +87,7 @@ TEST(AutoplayerTest, HandsClearReleasesAHeldFingerAndKeepsTheLogToWhatWasGiven) 
         EXPECT_TRUE(fingerDown(*world.engine));
         EXPECT_TRUE(hands.busy());
 
-        hands.clear(*world.engine);
+        hands.letGo(*world.engine);
         EXPECT_FALSE(hands.busy());
         EXPECT_TRUE(script.pending().empty());
         world.engine->frame(1.0 / 60);
