@@ -107,8 +107,9 @@ bool Autoplayer::beforeFrame(platform::Engine& engine, std::string& error) {
         engine.quit(); // the credits are on: the campaign is over
         return true;
     }
-    // What the mission's player sees now may make the input under way pointless (a prompt stopped the game).
-    if (hands_.busy() && player_ && battleMission_ != 0 && player_->interrupts(eyes))
+    // What the mission's player sees now may make its own input under way pointless (a prompt stopped
+    // the game); the flow's presses answer what is on screen already.
+    if (hands_.busy() && playerInput_ && player_ && battleMission_ != 0 && player_->interrupts(eyes))
         hands_.letGo(engine);
     unstick(eyes);
     if (!hands_.busy())
@@ -274,12 +275,15 @@ Autoplayer::Press Autoplayer::press(const Eyes& eyes, const std::string& operati
 }
 
 void Autoplayer::decide(const Eyes& eyes) {
+    playerInput_ = false;
     if (messages(eyes) || menus(eyes) || eyes.scene() != kBattleScene)
         return;
     if (shop(eyes) || briefing(eyes))
         return;
-    if (player_ && player_->play(eyes, hands_))
+    if (player_ && player_->play(eyes, hands_)) {
+        playerInput_ = true;
         return;
+    }
     endPanels(eyes);
 }
 

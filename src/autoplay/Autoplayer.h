@@ -106,6 +106,7 @@ private:
     std::array<bool, 4> refused_{}; // goods the shop said the money was short for
     std::optional<Good> lastGood_;  // the good whose purchase prompt was asked for last
     bool restarting_ = false;       // the level menu is open to restart the mission
+    bool playerInput_ = false;      // the input under way is the mission player's
 
     // What was seen and done, for the flow's timing.
     std::size_t scenesSeen_ = 0;

@@ -111,22 +111,26 @@ TEST(AutoplayerTest, HandsLetGoReleasesAHeldFingerAndKeepsTheLogToWhatWasGiven) 
     EXPECT_NE(hands.error().find(R"("advert" is "watch" or "close")"), std::string::npos) << hands.error();
 }
 
-// Plays nothing; wants the goods it is made with.
+// Plays nothing; wants the goods it is made with; may want every input under way dropped.
 class ShoppingPlayer : public autoplay::MissionPlayer {
 public:
-    explicit ShoppingPlayer(Ammo wants) : wants_(wants) {}
+    ShoppingPlayer(Ammo wants, bool interrupting) : wants_(wants), interrupting_(interrupting) {}
     Ammo needs() const override { return wants_; }
+    bool interrupts(const autoplay::Eyes&) override { return interrupting_; }
 
 protected:
     std::optional<autoplay::Move> planMove(const autoplay::Eyes&) override { return std::nullopt; }
 
 private:
     Ammo wants_;
+    bool interrupting_;
 };
 
 struct Shopping {
-    Shopping(int money, Ammo owns, Ammo wants)
-        : player({}, [wants](int) { return std::make_unique<ShoppingPlayer>(wants); }) {
+    Shopping(int money, Ammo owns, Ammo wants, bool interrupting = false)
+        : player({}, [wants, interrupting](int) {
+              return std::make_unique<ShoppingPlayer>(wants, interrupting);
+          }) {
         world.engine->device().setSystemLanguage("en");
         platform::SettingsStore& store = world.store();
         store.setInt("currentMission", 3);
@@ -189,6 +193,15 @@ TEST(AutoplayerTest, NoShopWhenNothingIsShortOrNothingCanBePaid) {
         EXPECT_FALSE(s.shopOpened);
         EXPECT_EQ(s.stored("playerMoney"), money);
     }
+}
+
+// A mission's player may drop its own input when the screen calls for it; the flow's presses (the
+// briefing's, the shop's) are not its to drop.
+TEST(AutoplayerTest, APlayerThatInterruptsLeavesTheFlowsPressesAlone) {
+    Shopping s(100, {.bullets = 5, .bombs = 1}, {.bullets = 5, .bombs = 2}, true);
+    ASSERT_TRUE(s.director);
+    s.playBriefing(30);
+    EXPECT_EQ(s.stored("playerCommonBombs"), 2);
 }
 
 } // namespace
