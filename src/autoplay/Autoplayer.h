@@ -71,11 +71,14 @@ public:
     nlohmann::json report() const;
 
 private:
-    void watch(const Eyes& eyes);    // keeps the records: which mission, tries, wins, pay
-    void endBattle();                // a scene load ends the battle in play
-    void retirePlayer();             // its turns go to the records
-    void unstick(const Eyes& eyes);  // drops stale input, restarts a mission that no longer moves
-    void decide(const Eyes& eyes);   // gives the next input, when there is any to give
+    void watch(const Eyes& eyes);   // keeps the records: which mission, tries, wins, pay
+    void endBattle();               // a scene load ends the battle in play
+    void retirePlayer();            // its turns go to the records
+    void unstick(const Eyes& eyes); // drops stale input, restarts a mission that no longer moves
+    // Gives the next input, when there is any to give. In this order: what comes by itself over any
+    // screen (adverts, messages), the menus and the prelude, the shop, the briefing, the mission's
+    // player, the end panels: a mission's player sees only the frames none of the others answered.
+    void decide(const Eyes& eyes);
     bool messages(const Eyes& eyes); // adverts and panels that come by themselves, over any screen
     bool menus(const Eyes& eyes);    // the main menu and the prelude
     bool shop(const Eyes& eyes);     // buying what the mission needs, once the shop is open
