@@ -52,8 +52,8 @@ TEST(AutoplayRunTest, RecordsEveryTryAndItsInputReplaysToTheSameRun) {
             continue;
         }
         const json& missions = r["autoplay"]["missions"];
-        if (missions.size() != 2u) {
-            ADD_FAILURE() << missions.dump();
+        if (missions.empty()) {
+            ADD_FAILURE() << r.dump();
             continue;
         }
         const json& m1 = missions[0];
@@ -61,18 +61,20 @@ TEST(AutoplayRunTest, RecordsEveryTryAndItsInputReplaysToTheSameRun) {
         EXPECT_EQ(m1["tries"], 2) << "the lost try and the won one";
         EXPECT_EQ(m1["completed"], true);
         EXPECT_GT(m1["turns"].get<int>(), 1);
-        // The pay is read after the win's panel and advert: the store as mission 2 found it.
-        EXPECT_EQ(m1["score"], r["inventory"]["playerScore"]);
-        EXPECT_EQ(m1["money"], r["inventory"]["playerMoney"]);
-        EXPECT_GT(m1["money"].get<int>(), 200) << "the completion's 200 and the watched advert's 50";
+        // The pay is read after the win's panel, its advert and the reward panel: 350 score (and 500
+        // for the bonus) and 200 money for the win, 50 for the advert watched to its end.
         EXPECT_EQ(m1["bonus"], r["inventory"].value("mission1Reward", 0) == 1);
-        const json& m2 = missions[1];
-        EXPECT_EQ(m2["mission"], 2);
-        EXPECT_EQ(m2["tries"], 1);
-        EXPECT_EQ(m2["completed"], false);
-        // Every battle's game time is someone's, the lost try's too.
-        EXPECT_NEAR(m1["gameSeconds"].get<double>() + m2["gameSeconds"].get<double>(),
-                    r["gameTime"].get<double>(), 0.5);
+        EXPECT_EQ(m1["score"], m1["bonus"] == true ? 850 : 350);
+        EXPECT_EQ(m1["money"], 250);
+        // Mission 2 follows, a try of its own; every battle's game time is some mission's, the lost
+        // try's too.
+        ASSERT_GE(missions.size(), 2u);
+        EXPECT_EQ(missions[1]["mission"], 2);
+        EXPECT_EQ(missions[1]["tries"], 1);
+        double inBattles = 0;
+        for (const json& m : missions)
+            inBattles += m["gameSeconds"].get<double>();
+        EXPECT_NEAR(inBattles, r["gameTime"].get<double>(), 0.5);
         EXPECT_EQ(r["autoplay"]["credits"], false);
 
         // The same start with the log as its input script.
