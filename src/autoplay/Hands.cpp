@@ -9,10 +9,35 @@ void Hands::event(nlohmann::json line, double wait) {
     if (wait > 0)
         line["wait"] = wait;
     const std::string text = line.dump();
-    if (log_)
-        *log_ << text << '\n';
-    if (std::string why; !script_.append(text, why) && error_.empty())
-        error_ = why;
+    ++lines_;
+    if (std::string why; !script_.append(text, why)) {
+        if (error_.empty())
+            error_ = why;
+        return;
+    }
+    if (!log_)
+        return;
+    // Played back, the event must not start before the moment it was asked for here.
+    line["clock"] = clock_;
+    waiting_.push_back({lines_, line.dump()});
+}
+
+void Hands::logStarted() {
+    if (waiting_.empty())
+        return;
+    const nlohmann::json pending = script_.pending();
+    const int firstWaiting = pending.empty() ? lines_ + 1 : pending.front().value("line", lines_ + 1);
+    while (!waiting_.empty() && waiting_.front().line < firstWaiting) {
+        *log_ << waiting_.front().text << '\n';
+        waiting_.pop_front();
+    }
+    log_->flush();
+}
+
+void Hands::letGo(platform::Engine& engine) {
+    logStarted();
+    script_.clear(engine);
+    waiting_.clear();
 }
 
 void Hands::tap(std::string_view object, double wait) {

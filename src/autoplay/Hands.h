@@ -3,7 +3,12 @@
 // the pointer and key input a person's fingers make. Every event is due at once (or after `wait`
 // game seconds); the autoplayer only asks for what the screen allows now, so no event waits for a
 // state that may never come.
+//
+// The log gets each event once it has started, stamped with the run's clock at which it was asked
+// for, so that the log played back with --input gives the same run; events dropped by `letGo`
+// before they started stay out of it.
 
+#include <deque>
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -12,6 +17,10 @@
 
 namespace host {
 class InputScript;
+}
+
+namespace platform {
+class Engine;
 }
 
 namespace autoplay {
@@ -34,13 +43,29 @@ public:
 
     // Input still being given or waiting to be.
     bool busy() const;
+    // Drops what is still to come and lifts a finger held down (a follow the game has stopped under,
+    // a press whose moment has gone).
+    void letGo(platform::Engine& engine);
+    // The run's clock (real seconds since the start), stamped on the events asked for from now on.
+    void setClock(double seconds) { clock_ = seconds; }
+    // Writes the events that have started since the last call to the log. Runs after each frame's input.
+    void logStarted();
+
     // A line that could not be read (a fault of the autoplayer): the run stops with it.
     const std::string& error() const { return error_; }
 
 private:
+    struct Asked {
+        int line = 0; // its number in the script
+        std::string text;
+    };
+
     host::InputScript& script_;
     std::ostream* log_;
     std::string error_;
+    double clock_ = 0;
+    int lines_ = 0;             // lines appended so far
+    std::deque<Asked> waiting_; // appended, not yet started, not yet logged
 };
 
 } // namespace autoplay

@@ -146,6 +146,8 @@ public:
     void setName(std::string name) { fileName_ = std::move(name); }
 
     bool finished() const { return events_.empty() && steps_.empty(); }
+    // An event is feeding its input now (the next one waits for it to end).
+    bool running() const { return !steps_.empty(); }
     // The events still waiting, for the report ("pendingInput").
     nlohmann::json pending() const override;
 

@@ -98,6 +98,12 @@ TEST_F(CommandLineTest, GoodArgumentListsBecomeOptions) {
              EXPECT_EQ(o.recordFile, in("r.jsonl"));
              EXPECT_EQ(o.fixedFrame, 1.0 / 60.0) << "a recording is made frame by frame";
          }},
+        {{"--autoplay", "--autoplay-log", in("played.jsonl")},
+         [&](const Options& o) {
+             EXPECT_TRUE(o.autoplay);
+             EXPECT_EQ(o.autoplayLog, in("played.jsonl"));
+             EXPECT_EQ(o.scene, "") << "the autoplayer starts where the game does";
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -134,6 +140,10 @@ TEST_F(CommandLineTest, BadArgumentListsGiveOneLineSayingWhat) {
         {{"--record", in("r.jsonl"), "--headless"}, "--record writes what a person does in the window"},
         {{"--record", missing + "/r.jsonl"}, "--record: directory"},
         {{"--record", in("r.jsonl"), "--fixed-frame", "1/30"}, "--fixed-frame can only be 1/60 with it"},
+        {{"--autoplay", "--input", SKYTURN_SOURCE_DIR "/tests/integration/mission1_win.jsonl"},
+         "--autoplay and --input both give the input"},
+        {{"--autoplay-log", in("played.jsonl")}, "--autoplay-log needs --autoplay"},
+        {{"--autoplay", "--autoplay-log", missing + "/played.jsonl"}, "--autoplay-log: directory " + missing},
         {{"--today", "2025-02-29"}, "--today: '2025-02-29'"},
         {{"--today", "2024-01-01T00:00"}, "--today: '2024-01-01T00:00' is not a date (YYYY-MM-DD)"},
         {{"--today", "2024-1-01"}, "--today: '2024-1-01'"},
