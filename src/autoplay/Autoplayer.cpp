@@ -40,6 +40,8 @@ bool Autoplayer::beforeFrame(platform::Engine& engine, std::string& error) {
         engine.quit(); // the credits are on: the campaign is over
         return true;
     }
+    if (hands_.busy() && player_ && eyes.scene() == kBattleScene && player_->interrupts(eyes))
+        hands_.letGo(engine);
     if (!hands_.busy())
         decide(eyes);
     if (!hands_.error().empty()) {
@@ -55,23 +57,30 @@ nlohmann::json Autoplayer::pending() const {
 
 void Autoplayer::watch(const Eyes& eyes) {
     platform::Engine& engine = eyes.engine();
-    const bool newScene = engine.scenesLoaded().size() != scenesSeen_;
-    scenesSeen_ = engine.scenesLoaded().size();
     if (eyes.scene() != kBattleScene)
         return;
-    const int mission = eyes.mission();
+    // A battle keeps its mission to its end: mission 4's last wave stores the next mission before
+    // its completion panel shows.
+    const bool samePlayer = player_ && scenesSeen_ == engine.scenesLoaded().size();
+    const int mission = samePlayer ? playerMission_ : eyes.mission();
     if (mission <= 0)
         return;
     MissionRecord& r = records_[mission];
     r.mission = mission;
-    if (newScene || mission != playerMission_) {
-        if (player_ && records_.count(playerMission_))
-            records_[playerMission_].turns += player_->turns();
-        player_ = makeMissionPlayer(mission);
-        playerMission_ = mission;
-        ++r.tries;
+    if (!samePlayer) {
+        scenesSeen_ = engine.scenesLoaded().size();
+        if (player_ && mission == playerMission_ && player_->continuesAfterReload()) {
+            r.gameSeconds += lastSceneTime_ - battleSince_; // the part played before the reload
+        } else {
+            if (player_ && records_.count(playerMission_))
+                records_[playerMission_].turns += player_->turns();
+            player_ = makeMissionPlayer(mission);
+            playerMission_ = mission;
+            ++r.tries;
+        }
         battleSince_ = eyes.sceneTime();
     }
+    lastSceneTime_ = eyes.sceneTime();
     const std::string state = eyes.state();
     if (state != lastState_) {
         lastState_ = state;
@@ -97,7 +106,7 @@ void Autoplayer::decide(const Eyes& eyes) {
 }
 
 bool Autoplayer::commonFlow(const Eyes& eyes) {
-    for (const std::string& op : advanceButtons(eyes.mission()))
+    for (const std::string& op : advanceButtons(player_ ? playerMission_ : eyes.mission()))
         if (eyes.buttonShown(op)) {
             hands_.button(op, 0.3);
             return true;

@@ -55,8 +55,9 @@ private:
     Hands hands_;
     std::unique_ptr<MissionPlayer> player_; // of the mission in play
     int playerMission_ = 0;                 // the mission player_ plays
-    std::size_t scenesSeen_ = 0;            // scene loads seen: each battle load is a try
+    std::size_t scenesSeen_ = 0;            // scene loads when player_ began: each battle load is a try
     double battleSince_ = 0;                // scene time the current battle was first seen at
+    double lastSceneTime_ = 0;              // scene time of the battle's last frame seen
     std::map<int, MissionRecord> records_;
     std::string lastState_;
     bool done_ = false;

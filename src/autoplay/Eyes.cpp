@@ -8,6 +8,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Text.h"
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
@@ -53,6 +54,20 @@ bool Eyes::shown(std::string_view control) const {
 
 bool Eyes::buttonShown(std::string_view operation) const {
     return host::InputScript::buttonShown(engine_, operation);
+}
+
+std::string Eyes::label(std::string_view name) const {
+    const ObjectRef o = find(name);
+    const auto* text = o ? o->getComponent<platform::Text>() : nullptr;
+    return text ? text->text : std::string();
+}
+
+std::vector<ObjectRef> Eyes::tagged(std::string_view tag) const {
+    std::vector<ObjectRef> out;
+    for (const ObjectRef& o : engine_.scene().findAllWithTag(tag))
+        if (o && o->activeInHierarchy())
+            out.push_back(o);
+    return out;
 }
 
 const battle::Scene1Manager* Eyes::director() const {

@@ -46,6 +46,10 @@ public:
     // A control (by object name) or the button bound to an operation is on screen.
     bool shown(std::string_view control) const;
     bool buttonShown(std::string_view operation) const;
+    // The text a label on screen shows ("" when it is hidden or not a label).
+    std::string label(std::string_view name) const;
+    // The active objects with that tag (what is in the air or on the road of one kind).
+    std::vector<ObjectRef> tagged(std::string_view tag) const;
 
     // The battle's director, to read what the screen shows (the planes in play, the counts).
     const battle::Scene1Manager* director() const;

@@ -47,6 +47,10 @@ void Hands::key(std::string_view name, double wait) {
     event({{"key", name}}, wait);
 }
 
+void Hands::letGo(platform::Engine& engine) {
+    script_.clear(engine);
+}
+
 bool Hands::busy() const {
     return !script_.finished();
 }

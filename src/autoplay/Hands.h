@@ -13,6 +13,9 @@
 namespace host {
 class InputScript;
 }
+namespace platform {
+class Engine;
+}
 
 namespace autoplay {
 
@@ -34,6 +37,8 @@ public:
 
     // Input still being given or waiting to be.
     bool busy() const;
+    // Drops what is still to come and lifts a finger held down (a follow the game has stopped under).
+    void letGo(platform::Engine& engine);
     // A line that could not be read (a fault of the autoplayer): the run stops with it.
     const std::string& error() const { return error_; }
 

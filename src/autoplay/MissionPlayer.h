@@ -42,6 +42,14 @@ public:
     // the end panels, adverts).
     virtual bool play(const Eyes& eyes, Hands& hands);
 
+    // Called on each frame while the hands are still busy: true when what the screen shows now
+    // (a prompt that stops the game) wants the input under way dropped, so `play` can answer it.
+    virtual bool interrupts(const Eyes&) { return false; }
+
+    // The battle has reloaded: true when that goes on with this try (mission 4's next wave), so this
+    // player plays on and no new try is counted.
+    virtual bool continuesAfterReload() { return false; }
+
     // Player turns begun in this try (for the report).
     int turns() const { return turns_; }
     // What a player should carry into this mission; the common flow buys what is missing in the

@@ -1,6 +1,7 @@
 // The autoplayer's player for each mission. One line per mission: each mission's own player lives
 // in its own file.
 
+#include "autoplay/Mission4Player.h"
 #include "autoplay/MissionPlayer.h"
 #include "autoplay/TargetPlayer.h"
 
@@ -8,6 +9,8 @@ namespace autoplay {
 
 std::unique_ptr<MissionPlayer> makeMissionPlayer(int mission) {
     switch (mission) {
+    case 4:
+        return std::make_unique<Mission4Player>();
     default:
         return std::make_unique<TargetPlayer>();
     }
