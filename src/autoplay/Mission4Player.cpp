@@ -23,14 +23,20 @@ constexpr float kLightningNow = 2.0f;
 // A second drone this soon after the first leaves the gun no time for both.
 constexpr float kSecondTooClose = 1.5f;
 // So many drones arriving within so many seconds: one charge downs them all.
-constexpr std::size_t kClusterSize = 4;
+constexpr std::size_t kClusterSize = 3;
 constexpr float kClusterSeconds = 8.0f;
+// With so few bullets left of the bonus's allowance, a charge for two drones or more keeps the bonus.
+constexpr int kBulletsReserve = 20;
+// The bonus allows this many gun bullets over the three waves (its bonus panel says so).
+constexpr int kBonusBullets = 200;
 // A missile takes the sight away from the drones for this long at most.
 constexpr float kMissileClear = 5.0f;
 
-constexpr double kGunLook = 0.5;       // s of gun aiming between two looks
-constexpr double kMissileLook = 1.0;   // s of missile aiming between two looks
-constexpr double kGunEvery = 0.25;     // s between two shots at most
+constexpr double kGunLook = 0.5;     // s of gun aiming between two looks
+constexpr double kMissileLook = 1.0; // s of missile aiming between two looks
+// s between shots: about a bullet's flight to a drone, so the next one does not chase a drone
+// already hit
+constexpr double kGunEvery = 0.4;
 constexpr double kBulletSpeed = 400.0; // m/s a turret bullet flies (what tracers show)
 constexpr double kMissileSpeed = 40.0; // m/s a missile flies
 constexpr double kMissileReload = 4.0; // s the launch button stays away after a launch
@@ -103,7 +109,8 @@ AirfieldAction chooseAirfieldAction(const AirfieldView& view) {
             (!view.gunShown || (arrivals.size() > 1 && arrivals[1] < arrivals[0] + kSecondTooClose));
         const auto soon =
             std::count_if(arrivals.begin(), arrivals.end(), [](float t) { return t < kClusterSeconds; });
-        if (lastMoment || static_cast<std::size_t>(soon) >= kClusterSize)
+        const bool savesBullets = view.bulletsLeft < kBulletsReserve && arrivals.size() > 1;
+        if (lastMoment || static_cast<std::size_t>(soon) >= kClusterSize || savesBullets)
             return {AirfieldAction::Lightning, {}};
     }
     const bool droneNear = !arrivals.empty() && arrivals[0] <= kMissileClear;
@@ -148,6 +155,8 @@ AirfieldView Mission4Player::look(const Eyes& eyes) {
     const double now = eyes.sceneTime();
     view.gunShown = eyes.shown("panelM4AirportTurretControl");
     view.lightning = eyes.stored("playerTesla");
+    if (const int used = counter(eyes.label("textM4BulletsCount")); used >= 0)
+        view.bulletsLeft = kBonusBullets - used;
     // The missile counter goes up with each launch: the launcher reloads, and what the sight was on
     // has a missile coming.
     Missiles& m = missiles_;
@@ -224,6 +233,12 @@ bool Mission4Player::play(const Eyes& eyes, Hands& hands) {
         }
     if (state == "INTRO_MISSION4_WAVE1_Continue" && eyes.buttonShown("setState_INTRO_MISSION4_WAVE1_End")) {
         hands.button("setState_INTRO_MISSION4_WAVE1_End", 0.3);
+        return true;
+    }
+    // This mission's completion panel stays up through the advert and the reload: the advert's
+    // reward panel on top of it is the one to close.
+    if (state == "MISSION_RELOADING" && eyes.buttonShown("closePanelShowRewardedMoney")) {
+        hands.button("closePanelShowRewardedMoney", 0.3);
         return true;
     }
     if (!inWave(state))

@@ -25,8 +25,9 @@ struct AirfieldView {
     std::vector<float> droneArrivals;        // seconds until each drone in the air reaches the airfield
     std::vector<std::string> missileTargets; // vehicles and helicopters to hit, most pressing first
     int lightning = 0;                       // charges the counter shows
-    bool gunShown = true;                    // the gun's controls are on screen (else the missile's)
-    bool missileReady = false;               // the launch button is back since the last missile
+    int bulletsLeft = 200;     // gun bullets the bonus still allows (the counter shows those used)
+    bool gunShown = true;      // the gun's controls are on screen (else the missile's)
+    bool missileReady = false; // the launch button is back since the last missile
 };
 
 struct AirfieldAction {
@@ -37,8 +38,9 @@ struct AirfieldAction {
 };
 
 // The rule: the lightning when a drone is about to arrive and the gun is not on it or a second one
-// is close behind, or when several come at once; a missile while no drone is near; else the gun on
-// the drones; else the missile's sight onto the next target while the launcher reloads.
+// is close behind, when several come at once, or when the bonus's bullets run short with more than
+// one drone up; a missile while no drone is near; else the gun on the drones; else the missile's
+// sight onto the next target while the launcher reloads.
 AirfieldAction chooseAirfieldAction(const AirfieldView& view);
 
 class Mission4Player : public MissionPlayer {
@@ -49,10 +51,11 @@ public:
     bool interrupts(const Eyes& eyes) override;
     // A won wave reloads the battle into the next one.
     bool continuesAfterReload() override;
-    // Lightning for the moments the missile turret is busy and drones close in.
+    // A charge of lightning for a moment the gun cannot cover (the gun alone holds the waves as a
+    // rule, and the shop money is wanted for the later missions).
     Ammo needs() const override { return {.lightning = kLightningWanted}; }
 
-    static constexpr int kLightningWanted = 2;
+    static constexpr int kLightningWanted = 1;
 
 protected:
     std::optional<Move> planMove(const Eyes&) override { return std::nullopt; } // no turns here
