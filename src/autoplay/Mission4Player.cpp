@@ -245,6 +245,9 @@ bool Mission4Player::play(const Eyes& eyes, Hands& hands) {
         return false;
     const AirfieldView view = look(eyes);
     const AirfieldAction action = chooseAirfieldAction(view);
+    // A sight shows with its turret's controls; with neither on screen there is nothing to aim.
+    if (!eyes.find(view.gunShown ? "M4TurretAim" : "M4MissileAim"))
+        return true;
     switch (action.kind) {
     case AirfieldAction::Wait:
         break;
