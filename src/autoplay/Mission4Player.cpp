@@ -42,6 +42,9 @@ constexpr double kMissileSpeed = 40.0; // m/s a missile flies
 constexpr double kMissileReload = 4.0; // s the launch button stays away after a launch
 constexpr double kMissileFlight = 7.0; // s a missile may still be on its way to what it was aimed at
 
+// s of the briefing left to the common flow's shopping before the battle is begun
+constexpr double kShopSeconds = 5.0;
+
 // What can come at the airfield and takes missiles: the jeeps and tanks on the roads and the
 // helicopters. A tank takes two hits.
 constexpr std::array<const char*, 10> kMissileUnits{"M4Hammer1",
@@ -231,7 +234,10 @@ bool Mission4Player::play(const Eyes& eyes, Hands& hands) {
             answering_ = true;
             return true;
         }
-    if (state == "INTRO_MISSION4_WAVE1_Continue" && eyes.buttonShown("setState_INTRO_MISSION4_WAVE1_End")) {
+    // The briefing: the common flow may first buy what `needs` asks for in the shop; then to battle.
+    const bool shopping = eyes.stored("playerTesla") < kLightningWanted && eyes.sceneTime() < kShopSeconds;
+    if (state == "INTRO_MISSION4_WAVE1_Continue" && !shopping &&
+        eyes.buttonShown("setState_INTRO_MISSION4_WAVE1_End")) {
         hands.button("setState_INTRO_MISSION4_WAVE1_End", 0.3);
         return true;
     }
