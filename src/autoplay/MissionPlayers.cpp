@@ -3,6 +3,7 @@
 
 #include "autoplay/Mission1Player.h"
 #include "autoplay/Mission3Player.h"
+#include "autoplay/Mission4Player.h"
 #include "autoplay/MissionPlayer.h"
 #include "autoplay/TargetPlayer.h"
 
@@ -14,6 +15,8 @@ std::unique_ptr<MissionPlayer> makeMissionPlayer(int mission) {
         return std::make_unique<Mission1Player>();
     case 3:
         return std::make_unique<Mission3Player>();
+    case 4:
+        return std::make_unique<Mission4Player>();
     default:
         return std::make_unique<TargetPlayer>();
     }
