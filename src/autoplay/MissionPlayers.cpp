@@ -3,6 +3,7 @@
 
 #include "autoplay/Mission2Player.h"
 #include "autoplay/Mission7Player.h"
+#include "autoplay/Mission8Player.h"
 #include "autoplay/MissionPlayer.h"
 #include "autoplay/TargetPlayer.h"
 
@@ -14,6 +15,8 @@ std::unique_ptr<MissionPlayer> makeMissionPlayer(int mission) {
         return std::make_unique<Mission2Player>();
     case 7:
         return std::make_unique<Mission7Player>();
+    case 8:
+        return std::make_unique<Mission8Player>();
     default:
         return std::make_unique<TargetPlayer>();
     }
