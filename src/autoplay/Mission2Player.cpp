@@ -10,10 +10,10 @@ namespace autoplay {
 
 namespace {
 
-constexpr float kMinPixels = 4.0f;                 // a barrel a person picks out shows at least this big
+constexpr float kMinPixels = 5.0f;                 // a barrel a person picks out shows at least this big
 constexpr glm::vec3 kBarrelSize{1.2f, 1.6f, 1.2f}; // m: about how big a barrel is
 constexpr float kCell = 20.0f;                     // m: the sweep's squares
-constexpr float kLookHeight = 100.0f;              // m: the view's height once zoomed in for the search
+constexpr float kLookHeight = 90.0f;               // m: the view's height once zoomed in for the search
 constexpr float kPinchFrom = 80.0f;                // pixels between the fingers when a pinch starts
 constexpr int kPinchMoves = 6;
 constexpr float kEdgeMargin = 0.02f; // share of the screen at its edges that does not count as seen
