@@ -101,7 +101,8 @@ bool Mission2Player::tapSeenBarrel(const Eyes& eyes, Hands& hands) {
     for (const ObjectRef& barrel : eyes.seen(search_.barrelName, kMinPixels)) {
         if (taps_[barrel->name()] >= kMaxTaps)
             continue;
-        const float d = glm::distance(glm::vec2(*eyes.onScreen(barrel->transform().position())), middle);
+        const auto at = eyes.onScreen(barrel->transform().position());
+        const float d = at ? glm::distance(glm::vec2(*at), middle) : 0.0f;
         if (d < nearest) {
             nearest = d;
             best = barrel;
@@ -151,7 +152,6 @@ bool Mission2Player::buyHint(const Eyes& eyes, Hands& hands) {
 bool Mission2Player::play(const Eyes& eyes, Hands& hands) {
     if (eyes.state() != searching_)
         return false;
-    // While the view moves from one camera to another a tap would miss: wait for it to stand.
     // An advert bought for the hint is let run to its end: the hint comes after it.
     const bool advert = eyes.shown(kAdvertClose);
     if (advert && !watching_)
@@ -159,6 +159,7 @@ bool Mission2Player::play(const Eyes& eyes, Hands& hands) {
     watching_ = advert;
     if (advert || eyes.sceneTime() < restUntil_)
         return true;
+    // While the view moves from one camera to another a tap would miss: wait for it to stand.
     const std::string live = eyes.liveCamera();
     if (live.empty())
         return true;
