@@ -36,9 +36,9 @@ glm::vec3 firingPoint(const glm::vec3& plane, const glm::vec3& target, float sta
 
 Ammo Mission8Player::needs() const {
     Ammo a;
-    a.bullets = 10;  // three barrels, with misses
-    a.bombs = 4;     // two trucks, with misses
-    a.heatTraps = 3; // four enemy planes hunt the plant's attacker
+    a.bullets = 10;  // one pack: three barrels, with misses
+    a.bombs = 3;     // two trucks and one miss
+    a.heatTraps = 2; // the plant's planes seldom get a rocket off at the one plane: traps are dear
     return a;
 }
 
