@@ -17,6 +17,7 @@ constexpr float kStandOff = 25.0f;   // m short of a barrel the plane stops to s
 constexpr float kShootRange = 40.0f; // m within which a shot at a barrel is taken
 constexpr double kTrapEvery = 2.5;   // s: a rocket is gone 2 s after a trap; never two on one rocket
 constexpr const char* kTrapButton = "buttonShootTeplo";
+constexpr float kBarrelsLater = 1.0e5f; // m added to a barrel's distance: every truck comes first
 
 bool isBarrel(const platform::SceneObject& target) {
     return target.getComponent<units::M8BarrelsManager>() != nullptr;
@@ -43,45 +44,49 @@ Ammo Mission8Player::needs() const {
 }
 
 std::optional<Move> Mission8Player::planMove(const Eyes& eyes) {
+    std::optional<Move> m = TargetPlayer::planMove(eyes);
+    // Bombs are for the trucks: no bomb goes on the way to a barrel.
+    if (const ObjectRef target = eyes.find(bombTarget); target && isBarrel(*target))
+        bombTarget.clear();
+    return m;
+}
+
+ObjectRef Mission8Player::chooseTarget(const Eyes& eyes, ObjectRef& plane) const {
     const std::vector<ObjectRef> planes = eyes.playerPlanes();
     if (planes.empty())
-        return std::nullopt;
-    ObjectRef plane = planes.front();
+        return {};
+    plane = planes.front();
     for (const ObjectRef& p : planes)
         if (p->name() == kFirstPlane)
             plane = p;
-    // The trucks first (they stand on the road in), then the barrels; the nearest of each.
     ObjectRef target;
     float best = std::numeric_limits<float>::max();
     for (const ObjectRef& t : eyes.targets()) {
         const float d = groundDistance(plane->transform().position(), t->transform().position()) +
-                        (isBarrel(*t) ? 1.0e5f : 0.0f);
+                        (isBarrel(*t) ? kBarrelsLater : 0.0f);
         if (d < best) {
             best = d;
             target = t;
         }
     }
-    if (!target)
-        return std::nullopt;
-    if (isBarrel(*target))
-        return shootAt(eyes, *plane, *target);
-    return moveAgainst(eyes, *plane, *target);
+    return target;
 }
 
-Move Mission8Player::shootAt(const Eyes&, const platform::SceneObject& plane,
+Move Mission8Player::moveAgainst(const Eyes& eyes, const platform::SceneObject& plane,
+                                 const platform::SceneObject& target) const {
+    return isBarrel(target) ? shootAt(eyes, plane, target) : TargetPlayer::moveAgainst(eyes, plane, target);
+}
+
+Move Mission8Player::shootAt(const Eyes& eyes, const platform::SceneObject& plane,
                              const platform::SceneObject& barrel) const {
+    const glm::vec3 from = plane.transform().position(), at = barrel.transform().position();
+    if (groundDistance(from, at) > kShootRange)
+        return flyTowards(eyes, plane, firingPoint(from, at, kStandOff));
+    // Close enough: face it and fire, then stay put.
     Move m;
     m.plane = plane.name();
-    const glm::vec3 from = plane.transform().position(), at = barrel.transform().position();
-    if (groundDistance(from, at) <= kShootRange) {
-        // Close enough: face it and fire, then stay put.
-        m.rotate = Pilot::rotateTowards(plane, at);
-        m.fireTurned = Weapon::Bullets;
-        return m;
-    }
-    const glm::vec3 stop = firingPoint(from, at, kStandOff);
-    m.rotate = Pilot::rotateTowards(plane, stop);
-    m.thrust = Pilot::thrustFor(groundDistance(from, stop));
+    m.rotate = Pilot::rotateTowards(plane, at);
+    m.fireTurned = Weapon::Bullets;
     return m;
 }
 

@@ -20,6 +20,11 @@ public:
 
 protected:
     std::optional<Move> planMove(const Eyes& eyes) override;
+    // The first plane while it lives; the trucks before the barrels, the nearest of each.
+    ObjectRef chooseTarget(const Eyes& eyes, ObjectRef& plane) const override;
+    // A truck is bombed as any ground target; a barrel is shot from close by.
+    Move moveAgainst(const Eyes& eyes, const platform::SceneObject& plane,
+                     const platform::SceneObject& target) const override;
     bool inEnemyTurn(const Eyes& eyes, Hands& hands) override;
 
 private:

@@ -1,7 +1,9 @@
 // The autoplayer's player for each mission. One line per mission: each mission's own player lives
 // in its own file.
 
+#include "autoplay/Mission1Player.h"
 #include "autoplay/Mission2Player.h"
+#include "autoplay/Mission3Player.h"
 #include "autoplay/Mission7Player.h"
 #include "autoplay/Mission8Player.h"
 #include "autoplay/MissionPlayer.h"
@@ -11,8 +13,12 @@ namespace autoplay {
 
 std::unique_ptr<MissionPlayer> makeMissionPlayer(int mission) {
     switch (mission) {
+    case 1:
+        return std::make_unique<Mission1Player>();
     case 2:
         return std::make_unique<Mission2Player>();
+    case 3:
+        return std::make_unique<Mission3Player>();
     case 7:
         return std::make_unique<Mission7Player>();
     case 8:

@@ -1,14 +1,23 @@
 #include "autoplay/Pilot.h"
 
+#include "battle/Scene1Manager.h"
+#include "game/SceneSteps.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "platform/camera/Ray.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
+#include "turns/BombAim.h"
+#include "turns/Bullet.h"
+#include "turns/ScrollAndPinch.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <spdlog/spdlog.h>
 
 namespace autoplay {
 
@@ -19,6 +28,35 @@ namespace {
 constexpr float kDegreesPerRotate = 0.997f;
 constexpr float kMetresPerThrust = 0.5f;
 constexpr float kThrustLoss = 0.235f; // m the plane falls short of half the thrust
+
+constexpr float kFlightOvershoot = 4.0f;  // m checked past a flight's end: the model is good to about 1 m
+constexpr float kWaypointStep = 10.0f;    // degrees between the headings tried around an obstacle
+constexpr float kMinLeg = 15.0f;          // m: a detour shorter than this gains nothing
+constexpr float kBombFallSeconds = 12.0f; // as far as the bomb sight looks
+// What a player sees of the bullets: they leave the muzzle with the gun's kick on top of their own
+// speed and vanish after half a second.
+constexpr float kBulletKick = 20.0f;   // N s
+constexpr float kBulletLife = 0.5f;    // s
+constexpr float kBellyDepth = 1.0f;    // m below the plane's middle a path is checked
+constexpr float kSurfaceSlack = 0.05f; // m: a point found on a surface lies this close to its box
+constexpr float kGunSightSlack = 1.0f; // m beside the target a bullet still meets it
+
+// The world-space box of an object's solid colliders (none: a point at its position).
+platform::Bounds solidBounds(const platform::SceneObject& o) {
+    bool any = false;
+    glm::vec3 lo(0.0f), hi(0.0f);
+    for (const platform::Collider* c : o.getComponentsInChildren<platform::Collider>()) {
+        if (c->isTrigger || !c->enabled())
+            continue;
+        const platform::Bounds b = c->bounds();
+        lo = any ? glm::min(lo, b.min()) : b.min();
+        hi = any ? glm::max(hi, b.max()) : b.max();
+        any = true;
+    }
+    if (!any)
+        return {o.transform().position(), glm::vec3(0.0f)};
+    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
 
 } // namespace
 
@@ -58,7 +96,10 @@ bool Pilot::clearPath(const Eyes& eyes, const glm::vec3& from, const glm::vec3& 
         return true;
     const glm::vec3 dir = along / length;
     const glm::vec3 side = glm::normalize(glm::cross(dir, glm::vec3(0, 1, 0))) * radius;
-    for (const glm::vec3& offset : {glm::vec3(0.0f), side, -side}) {
+    // Along the middle and the wing tips, at the plane's height and a little below it: a roof
+    // level with the flight height still catches the plane's belly.
+    const glm::vec3 down(0.0f, -kBellyDepth, 0.0f);
+    for (const glm::vec3& offset : {glm::vec3(0.0f), side, -side, down, side + down, down - side}) {
         platform::Ray ray;
         ray.origin = from + offset;
         ray.direction = dir;
@@ -66,10 +107,132 @@ bool Pilot::clearPath(const Eyes& eyes, const glm::vec3& from, const glm::vec3& 
             const platform::SceneObject* o = hit.object.get();
             if (o && self && (o == self || o->transform().isChildOf(self->transform())))
                 continue;
+            spdlog::debug("AUTOPLAY: the way from ({:.1f}, {:.1f}) to ({:.1f}, {:.1f}) meets {}", from.x,
+                          from.z, to.x, to.z, o ? o->name() : std::string("?"));
             return false;
         }
     }
     return true;
+}
+
+MapArea Pilot::mapArea(const Eyes& eyes) {
+    MapArea area;
+    if (const ObjectRef holder = eyes.find("ScrollAndPinch"))
+        if (const auto* view = holder->getComponent<turns::ScrollAndPinch>())
+            area = {view->xLeftBorder, view->xRightBorder, view->zDownBorder, view->zUpBorder};
+    return area;
+}
+
+bool Pilot::safe(const Eyes& eyes, const platform::SceneObject& plane, const Course& course) {
+    const glm::vec3 from = plane.transform().position();
+    const glm::vec3 to = landing(plane, course.rotate, course.thrust);
+    if (!mapArea(eyes).contains(to, kBorderMargin))
+        return false;
+    const float length = groundDistance(from, to);
+    if (length < 1e-3f)
+        return true;
+    // A little past the planned end, for the model's error.
+    const glm::vec3 past = from + (to - from) * ((length + kFlightOvershoot) / length);
+    return clearPath(eyes, from, past, &plane);
+}
+
+std::optional<Course> Pilot::route(const Eyes& eyes, const platform::SceneObject& plane,
+                                   const glm::vec3& goal, float metres, float stopShort) {
+    const glm::vec3 from = plane.transform().position();
+    const float heading = headingOf(plane);
+    const float toGoal = wrapDegrees(bearing(from, goal) - heading);
+    const float distance = groundDistance(from, goal);
+    const float wanted = std::min(std::max(0.0f, distance - stopShort), std::min(metres, maxReach()));
+    std::optional<Course> best;
+    float bestLeft = std::numeric_limits<float>::max();
+    // Headings fanned out from the goal's, nearest first; the steering cannot go past its ends.
+    for (int k = 0; k <= static_cast<int>(360.0f / kWaypointStep); ++k) {
+        const float offset = (k % 2 == 1 ? 1.0f : -1.0f) * kWaypointStep * static_cast<float>((k + 1) / 2);
+        const float turn = toGoal + offset;
+        if (std::abs(offset) > 180.0f || turn < turnFor(kRotateMin) - 0.5f ||
+            turn > turnFor(kRotateMax) + 0.5f)
+            continue;
+        Course c;
+        c.rotate = rotateFor(turn);
+        // Along a detour, fly as far as brings the plane nearest the goal.
+        const float leg = offset == 0.0f
+                              ? wanted
+                              : std::min(wanted, std::max(0.0f, distance * std::cos(glm::radians(offset))));
+        if (offset != 0.0f && leg < kMinLeg)
+            continue;
+        c.thrust = thrustFor(leg);
+        if (!safe(eyes, plane, c))
+            continue;
+        const float left = groundDistance(landing(plane, c.rotate, c.thrust), goal);
+        if (left < bestLeft - 1e-3f) {
+            bestLeft = left;
+            best = c;
+        }
+        if (offset == 0.0f)
+            break; // the straight way is clear: nothing beats it
+    }
+    return best;
+}
+
+std::optional<glm::vec3> Pilot::bombLanding(const Eyes& eyes, const platform::SceneObject& plane,
+                                            const glm::vec3& at) {
+    const battle::Scene1Manager* m = eyes.director();
+    if (!m || !m->playerPlaneBombTemplate)
+        return std::nullopt;
+    const auto* bomb = m->playerPlaneBombTemplate->getComponent<platform::Rigidbody>();
+    if (!bomb)
+        return std::nullopt;
+    turns::BombRelease release;
+    release.position = at;
+    release.drag = bomb->drag;
+    release.useGravity = bomb->useGravity;
+    release.layer = m->playerPlaneBombTemplate->layer();
+    release.carrier = plane.getComponent<platform::Rigidbody>();
+    const auto landed = turns::predictBombLanding(eyes.engine().physics(), release, kBombFallSeconds);
+    if (!landed)
+        return std::nullopt;
+    return landed->point;
+}
+
+bool Pilot::onTarget(const platform::SceneObject& target, const glm::vec3& point, float margin) {
+    const platform::Bounds b = solidBounds(target);
+    return std::abs(point.x - b.center.x) <= b.extents.x + margin &&
+           std::abs(point.z - b.center.z) <= b.extents.z + margin;
+}
+
+bool Pilot::hits(const platform::SceneObject& target, const glm::vec3& point, float inset) {
+    // Box by box: the boxes of a vehicle's parts leave gaps that one box around them all would not.
+    for (const platform::Collider* c : target.getComponentsInChildren<platform::Collider>()) {
+        if (c->isTrigger || !c->enabled())
+            continue;
+        platform::Bounds b = c->bounds();
+        const glm::vec3 grow(-inset, kSurfaceSlack, -inset); // a point on the top lies on the box
+        b.extents = glm::max(b.extents + grow, glm::vec3(0.0f));
+        if (b.contains(point))
+            return true;
+    }
+    return false;
+}
+
+float Pilot::gunRange(const Eyes& eyes) {
+    const battle::Scene1Manager* m = eyes.director();
+    if (!m || !m->playerPlaneBullet)
+        return 0.0f;
+    const auto* body = m->playerPlaneBullet->getComponent<platform::Rigidbody>();
+    const auto* bullet = m->playerPlaneBullet->getComponent<turns::Bullet>();
+    const float kick = body && body->mass > 0.0f ? kBulletKick / body->mass : 0.0f;
+    return (kick + (bullet ? bullet->bulletSpeed : 0.0f)) * kBulletLife;
+}
+
+bool Pilot::inGunSight(const Eyes& eyes, const platform::SceneObject& plane,
+                       const platform::SceneObject& target) {
+    const platform::Bounds b = solidBounds(target);
+    // The target in the plane's own frame: +z ahead, +x right, +y up.
+    const glm::quat toPlane = glm::inverse(plane.transform().rotation());
+    const glm::vec3 local = toPlane * (b.center - plane.transform().position());
+    const float reach = glm::length(b.extents) + kGunSightSlack;
+    return local.z > 0.0f && local.z <= gunRange(eyes) && std::abs(local.x) <= reach &&
+           std::abs(local.y) <= reach;
 }
 
 } // namespace autoplay

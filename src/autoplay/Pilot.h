@@ -2,19 +2,36 @@
 // How a move of the player's plane comes out, as a player learns it: the steering slider turns the
 // plane by about its value in degrees (a positive value to the right, seen from above), and the
 // thrust slider flies it straight on by about half its value in metres. The planner turns that
-// around: the slider values that bring a plane to a point.
+// around: the slider values that bring a plane to a point, around what stands in the way, and when
+// a bomb or a burst of bullets finds its target.
 
 #include "autoplay/Eyes.h"
 
 #include <glm/glm.hpp>
+#include <optional>
 
 namespace autoplay {
+
+// The slider values of one flight.
+struct Course {
+    float rotate = 0.0f;
+    float thrust = 0.0f;
+};
+
+// The part of the map a player can scroll the view over, on the ground plane.
+struct MapArea {
+    float xMin = -1e9f, xMax = 1e9f, zMin = -1e9f, zMax = 1e9f;
+    bool contains(const glm::vec3& p, float margin = 0.0f) const {
+        return p.x >= xMin + margin && p.x <= xMax - margin && p.z >= zMin + margin && p.z <= zMax - margin;
+    }
+};
 
 class Pilot {
 public:
     static constexpr float kRotateMin = -120.0f; // the steering slider's ends
     static constexpr float kRotateMax = 120.0f;
-    static constexpr float kThrustMax = 200.0f; // the thrust slider's end
+    static constexpr float kThrustMax = 200.0f;   // the thrust slider's end
+    static constexpr float kBorderMargin = 30.0f; // m a flight keeps inside the scrollable area
 
     // Degrees the plane turns for a steering value, and the value for a turn (clamped to the slider).
     static float turnFor(float rotate);
@@ -32,6 +49,31 @@ public:
     // (buildings, hills, other units), `self` excepted; `radius`: the plane's half wingspan.
     static bool clearPath(const Eyes& eyes, const glm::vec3& from, const glm::vec3& to,
                           const platform::SceneObject* self, float radius = 3.0f);
+
+    // The area the view scrolls over: a plane outside it cannot be brought on screen and tapped.
+    static MapArea mapArea(const Eyes& eyes);
+    // The flight is clear of everything solid and ends inside the map area.
+    static bool safe(const Eyes& eyes, const platform::SceneObject& plane, const Course& course);
+    // The flight that brings the plane nearest to `goal` (at most `metres` of it flown, and no
+    // nearer than `stopShort` to it): straight at it when that way is clear, else a turn to a
+    // waypoint that is, within the steering's reach. Nullopt when every way is blocked.
+    static std::optional<Course> route(const Eyes& eyes, const platform::SceneObject& plane,
+                                       const glm::vec3& goal, float metres, float stopShort = 0.0f);
+
+    // Where a bomb let go from `plane` standing at `at` would land: the bomb sight's own reckoning
+    // (the bomb leaves at rest, the plane held still). Nullopt when nothing is under it.
+    static std::optional<glm::vec3> bombLanding(const Eyes& eyes, const platform::SceneObject& plane,
+                                                const glm::vec3& at);
+    // A point on the ground lies on the target's footprint (its solid colliders), grown by `margin`.
+    static bool onTarget(const platform::SceneObject& target, const glm::vec3& point, float margin = 0.0f);
+    // A point where a fall or a ray stopped lies on the target itself (on one of its solid boxes),
+    // at least `inset` m in from the box's sides.
+    static bool hits(const platform::SceneObject& target, const glm::vec3& point, float inset = 0.0f);
+    // The bullets' reach: their speed off the muzzle times their life.
+    static float gunRange(const Eyes& eyes);
+    // The target is ahead of the plane's nose, in the line of fire and within the bullets' reach.
+    static bool inGunSight(const Eyes& eyes, const platform::SceneObject& plane,
+                           const platform::SceneObject& target);
 };
 
 } // namespace autoplay

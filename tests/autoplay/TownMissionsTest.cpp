@@ -1,0 +1,78 @@
+// The autoplayer's players for the two town missions, through the real binary with --autoplay: the
+// jeep of mission 1 bombed early enough for the bonus, and the two tanks of mission 3 stopped before
+// either building falls, also for a seed whose tanks take their turns unevenly.
+
+#include "platform/store/SettingsStore.h"
+#include "progression/StoredState.h"
+#include "support/SkyturnBinary.h"
+#include "support/TestWorld.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+using nlohmann::json;
+using testing_support::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The report of one autoplayed battle of `mission`, from a store holding `stored` (what a player
+// brings from the missions before; a rank, so that no promotion message stops the battle).
+json autoplay(int mission, int seed, const std::vector<std::pair<std::string_view, int>>& stored) {
+    TempDir dir;
+    const fs::path data = dir.path() / "data";
+    fs::create_directories(data);
+    {
+        platform::SettingsStore::OpenResult result{};
+        std::string message;
+        auto store = platform::SettingsStore::open(data, result, message);
+        if (!store) {
+            ADD_FAILURE() << message;
+            return {};
+        }
+        for (const auto& [key, value] : stored)
+            store->setInt(key, value);
+        store->setString(progression::kPlayerRank, "Recruit");
+        EXPECT_TRUE(store->save());
+    }
+    const fs::path report = dir.path() / "r.json";
+    const auto run = testing_support::runSkyturn(
+        {"--headless", "--autoplay", "--mission", std::to_string(mission), "--seed", std::to_string(seed),
+         "--seconds", "300", "--lang", "en", "--data-dir", data.string(), "--report", report.string()},
+        dir.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return testing_support::readReport(report);
+}
+
+const json* record(const json& report, int mission) {
+    for (const json& m : report["autoplay"]["missions"])
+        if (m["mission"] == mission)
+            return &m;
+    return nullptr;
+}
+
+TEST(TownMissionsTest, TheJeepIsBombedOnTheFourthFlightForTheBonus) {
+    const json r = autoplay(1, 3, {{progression::kPlayerCommonBombs, 2}, {progression::kPlayerScore, 1000}});
+    const json* m = record(r, 1);
+    ASSERT_TRUE(m) << r.dump();
+    EXPECT_EQ((*m)["completed"], true);
+    EXPECT_EQ((*m)["tries"], 1);
+    EXPECT_EQ(r["inventory"].value("mission1Reward", 0), 1) << "at most three flights ended before the hit";
+    EXPECT_EQ(r["inventory"].value("playerCommonBombs", -1), 1) << "one bomb, no miss";
+}
+
+TEST(TownMissionsTest, BothTanksAreStoppedBeforeTheirBuildingsFall) {
+    // Seed 8: the second tank takes the first four turns and reaches the house first.
+    for (const int seed : {1, 8}) {
+        SCOPED_TRACE(seed);
+        const json r =
+            autoplay(3, seed, {{progression::kPlayerCommonBombs, 4}, {progression::kPlayerScore, 1000}});
+        const json* m = record(r, 3);
+        ASSERT_TRUE(m) << r.dump();
+        EXPECT_EQ((*m)["completed"], true) << r["gameStatus"].dump();
+        EXPECT_EQ((*m)["tries"], 1);
+        EXPECT_EQ(r["inventory"].value("playerCommonBombs", -1), 2) << "a bomb a tank";
+    }
+}
+
+} // namespace
