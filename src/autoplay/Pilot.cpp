@@ -108,8 +108,6 @@ bool Pilot::clearPath(const Eyes& eyes, const glm::vec3& from, const glm::vec3& 
             const platform::SceneObject* o = hit.object.get();
             if (o && self && (o == self || o->transform().isChildOf(self->transform())))
                 continue;
-            spdlog::debug("AUTOPLAY: the way from ({:.1f}, {:.1f}) to ({:.1f}, {:.1f}) meets {}", from.x,
-                          from.z, to.x, to.z, o ? o->name() : std::string("?"));
             return false;
         }
     }
@@ -162,8 +160,13 @@ std::optional<Course> Pilot::route(const Eyes& eyes, const platform::SceneObject
         if (offset != 0.0f && leg < kMinLeg)
             continue;
         c.thrust = thrustFor(leg);
-        if (!safe(eyes, plane, c))
+        if (!safe(eyes, plane, c)) {
+            if (offset == 0.0f)
+                spdlog::debug(
+                    "AUTOPLAY: {} cannot fly straight at ({:.1f}, {:.1f}): it looks for a way round",
+                    plane.name(), goal.x, goal.z);
             continue;
+        }
         const float left = groundDistance(landing(plane, c.rotate, c.thrust), goal);
         if (left < bestLeft - 1e-3f) {
             bestLeft = left;

@@ -77,7 +77,7 @@ Move TargetPlayer::flyTowards(const Eyes& eyes, const platform::SceneObject& pla
         m.rotate = course->rotate;
         m.thrust = course->thrust;
     } else {
-        // Boxed in: turn on the spot, away from the goal's side, and look again next turn.
+        // Boxed in on every heading the wheel reaches: turn on the spot and look again next turn.
         m.rotate = Pilot::kRotateMax;
     }
     return m;
@@ -147,6 +147,7 @@ std::optional<Move> TargetPlayer::planMove(const Eyes& eyes) {
         return std::nullopt;
     bombTarget = target->name();
     bombed_ = false;
+    shots_ = 0;
     const Move m = moveAgainst(eyes, *plane, *target);
     const glm::vec3 p = plane->transform().position(), t = target->transform().position();
     spdlog::debug(
@@ -158,33 +159,51 @@ std::optional<Move> TargetPlayer::planMove(const Eyes& eyes) {
 }
 
 bool TargetPlayer::whileFlying(const Eyes& eyes, Hands& hands) {
-    if (bombed_ || bombTarget.empty() || !move() || !hasBomb(eyes) || !eyes.shown(weaponButton(Weapon::Bomb)))
+    if (bombTarget.empty() || !move())
         return false;
     const ObjectRef plane = eyes.find(move()->plane);
     const ObjectRef target = eyes.find(bombTarget);
     if (!plane || !target)
         return false;
+    return dropBomb(eyes, hands, *plane, *target) || fireGun(eyes, hands, *plane, *target);
+}
+
+bool TargetPlayer::dropBomb(const Eyes& eyes, Hands& hands, const platform::SceneObject& plane,
+                            const platform::SceneObject& target) {
+    if (bombed_ || !hasBomb(eyes) || !eyes.shown(weaponButton(Weapon::Bomb)))
+        return false;
     // The bomb leaves where the plane is when the press lands: a frame or two on from now. Both
     // ends of that span must lie on the target.
-    const glm::vec3 now = plane->transform().position();
+    const glm::vec3 now = plane.transform().position();
     glm::vec3 soon = now;
-    if (const auto* body = plane->getComponent<platform::Rigidbody>())
+    if (const auto* body = plane.getComponent<platform::Rigidbody>())
         soon += body->velocity() * kClickLead;
     // The bomb falls straight down from a plane held still: look only when the plane is near.
-    if (!Pilot::onTarget(*target, now, bombRadius))
+    if (!Pilot::onTarget(target, now, bombRadius))
         return false;
     std::optional<glm::vec3> landing;
     for (const glm::vec3& at : {now, soon}) {
-        landing = Pilot::bombLanding(eyes, *plane, at);
-        if (!landing || !Pilot::hits(*target, *landing, kBombInset))
+        landing = Pilot::bombLanding(eyes, plane, at);
+        if (!landing || !Pilot::hits(target, *landing, kBombInset))
             return false;
     }
     spdlog::debug("AUTOPLAY: bomb at {:.3f} s: plane at ({:.2f}, {:.2f}), bomb lands at ({:.2f}, {:.2f}), "
                   "target at ({:.2f}, {:.2f})",
-                  eyes.sceneTime(), plane->transform().position().x, plane->transform().position().z,
-                  landing->x, landing->z, target->transform().position().x, target->transform().position().z);
+                  eyes.sceneTime(), now.x, now.z, landing->x, landing->z, target.transform().position().x,
+                  target.transform().position().z);
     hands.click(weaponButton(Weapon::Bomb));
     bombed_ = true;
+    return true;
+}
+
+bool TargetPlayer::fireGun(const Eyes& eyes, Hands& hands, const platform::SceneObject& plane,
+                           const platform::SceneObject& target) {
+    const battle::Scene1Manager* m = eyes.director();
+    if (!bulletsHit || shots_ >= burst || !m || m->inventoryPlayerBullets <= 0 ||
+        !eyes.shown(weaponButton(Weapon::Bullets)) || !Pilot::inGunSight(eyes, plane, target))
+        return false;
+    hands.click(weaponButton(Weapon::Bullets));
+    ++shots_;
     return true;
 }
 

@@ -12,16 +12,25 @@ namespace autoplay {
 
 class TargetPlayer : public MissionPlayer {
 public:
-    // m on the ground within which a bomb let go from a plane at rest lands on the target
+    // m from a target's footprint within which the bomb sight is worked out during a flight
     float bombRadius = 4.0f;
     // m a flight at a target is planned past its middle: the plane then crosses it slowly, and the
     // bomb sight passes over it on some frame of the flight
     float overshoot = 3.0f;
+    // The targets fall to bullets: shots go while a flight has the target in the gun sight, at most
+    // `burst` a flight.
+    bool bulletsHit = false;
+    int burst = 3;
 
 protected:
     std::optional<Move> planMove(const Eyes& eyes) override;
-    // Drops a bomb on the frame the bomb sight lies on this turn's target.
+    // Drops a bomb on the frame the bomb sight lies on this turn's target; fires while it is in
+    // the gun sight (when bullets hit it).
     bool whileFlying(const Eyes& eyes, Hands& hands) override;
+    bool dropBomb(const Eyes& eyes, Hands& hands, const platform::SceneObject& plane,
+                  const platform::SceneObject& target);
+    bool fireGun(const Eyes& eyes, Hands& hands, const platform::SceneObject& plane,
+                 const platform::SceneObject& target);
     // The target this turn aims at (the nearest marked one to any plane); empty: none.
     virtual ObjectRef chooseTarget(const Eyes& eyes, ObjectRef& plane) const;
     // The move that takes `plane` to `target` (or acts on it when it is close).
@@ -55,6 +64,7 @@ protected:
 
 private:
     bool bombed_ = false; // this flight's bomb has gone
+    int shots_ = 0;       // bullets fired this flight
 };
 
 } // namespace autoplay

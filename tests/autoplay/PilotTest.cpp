@@ -4,6 +4,8 @@
 
 #include "autoplay/Pilot.h"
 #include "autoplay/Eyes.h"
+#include "autoplay/Hands.h"
+#include "autoplay/TargetPlayer.h"
 #include "battle/BattleReport.h"
 #include "battle/Scene1Manager.h"
 #include "host/InputScript.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 
 using autoplay::Eyes;
 using autoplay::Pilot;
@@ -192,6 +195,56 @@ TEST(PilotTest, TheBombSightAndTheGunSightFindWhatTheyAimAt) {
         SCOPED_TRACE(s.name);
         drone.transform().setPosition(s.at);
         EXPECT_EQ(Pilot::inGunSight(eyes, *plane, drone), s.inSight);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The target player's gun, opened up: it fires a burst while the target is in the gun sight.
+struct Gunner : autoplay::TargetPlayer {
+    using TargetPlayer::fireGun;
+    std::optional<autoplay::Move> planMove(const Eyes&) override { return std::nullopt; }
+};
+
+TEST(PilotTest, TheGunFiresABurstOnlyWhileTheTargetIsInSight) {
+    Battle b(1);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    b.director->inventoryPlayerBullets = 10;
+    b.play(R"({"after": "PLAYER_CHOOSING_PLANE_Continue", "pan": "PlayerPlane1"}
+{"after": "PLAYER_CHOOSING_PLANE_Continue", "tap": "PlayerPlane1", "wait": 0.2})");
+    ASSERT_TRUE(b.runUntil(GameStatus::PLAYER_SLIDERROTATE_MOVE_Begin, 10)) << b.state(); // the gun shows
+    b.world.run(0.1);
+    const Ref<SceneObject> plane = b.find("PlayerPlane1");
+    SceneObject& drone = b.world.scene().createObject("TestDrone");
+    drone.addComponent<platform::BoxCollider>().size = glm::vec3(2.0f);
+    const Eyes eyes(*b.world.engine);
+    const glm::vec3 p = plane->transform().position();
+    const glm::vec3 ahead = p + plane->transform().forward() * 50.0f;
+    const struct {
+        const char* name;
+        bool bulletsHit;
+        glm::vec3 at;
+        int shots; // of five tries
+    } cases[] = {
+        {"ahead", true, ahead, 3},
+        {"behind", true, p - plane->transform().forward() * 50.0f, 0},
+        {"immune to bullets", false, ahead, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        drone.transform().setPosition(c.at);
+        Gunner gunner;
+        gunner.bulletsHit = c.bulletsHit;
+        host::InputScript script;
+        std::ostringstream given;
+        autoplay::Hands hands(script, &given);
+        int shots = 0;
+        for (int i = 0; i < 5; ++i)
+            shots += gunner.fireGun(eyes, hands, *plane, drone) ? 1 : 0;
+        EXPECT_EQ(shots, c.shots);
+        EXPECT_EQ(given.str().find("buttonBulletsShoot") != std::string::npos, c.shots > 0) << given.str();
     }
 }
 
