@@ -7,9 +7,16 @@
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/CameraSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
@@ -99,6 +106,79 @@ std::vector<ObjectRef> Eyes::enemyPlanes() const {
 std::vector<ObjectRef> Eyes::targets() const {
     battle::Scene1Manager* m = battle::Scene1Manager::find(engine_.scene()).get();
     return m ? alive(battle::missionTargets(*m)) : std::vector<ObjectRef>{};
+}
+
+glm::vec2 Eyes::screenSize() const {
+    return {static_cast<float>(engine_.screenWidth()), static_cast<float>(engine_.screenHeight())};
+}
+
+glm::vec3 Eyes::viewPosition() const {
+    const platform::Ref<platform::Camera> camera = engine_.cameras().mainCamera();
+    return camera ? camera->transform().position() : glm::vec3(0.0f);
+}
+
+std::optional<glm::vec3> Eyes::onScreen(const glm::vec3& world) const {
+    const platform::Ref<platform::Camera> camera = engine_.cameras().mainCamera();
+    if (!camera)
+        return std::nullopt;
+    const glm::vec3 s = camera->worldToScreenPoint(world);
+    if (s.z <= 0.0f)
+        return std::nullopt;
+    return s;
+}
+
+std::optional<glm::vec3> Eyes::groundUnder(glm::vec2 pixel, float height) const {
+    const platform::Ref<platform::Camera> camera = engine_.cameras().mainCamera();
+    if (!camera)
+        return std::nullopt;
+    return camera->screenPointOnPlane(pixel, glm::vec3(0.0f, height, 0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+bool Eyes::underControl(glm::vec2 pixel) const {
+    return engine_.ui().pointerOverUi(pixel);
+}
+
+std::string Eyes::liveCamera() const {
+    return engine_.cameras().isBlending() ? std::string() : engine_.cameras().liveCameraName();
+}
+
+std::vector<ObjectRef> Eyes::seen(std::string_view namePart, float minPixels) const {
+    std::vector<ObjectRef> out;
+    const platform::Ref<platform::Camera> camera = engine_.cameras().mainCamera();
+    if (!camera)
+        return out;
+    const glm::vec2 screen = screenSize();
+    const auto matches = engine_.scene().findAll([&](const platform::SceneObject& o) {
+        return o.activeInHierarchy() && o.name().find(namePart) != std::string::npos;
+    });
+    for (const ObjectRef& o : matches) {
+        // The middle of what a tap's ray meets, as a finger aims.
+        platform::Bounds box{o->transform().position(), glm::vec3(0.0f)};
+        if (const auto* c = o->getComponentInChildren<platform::Collider>())
+            box = c->bounds();
+        const glm::vec3 s = camera->worldToScreenPoint(box.center);
+        const glm::vec2 at(s.x, s.y);
+        if (s.z <= 0.0f || glm::any(glm::lessThan(at, glm::vec2(0.0f))) ||
+            glm::any(glm::greaterThanEqual(at, screen)) || underControl(at))
+            continue;
+        float across = 0.0f; // the longest of the box's axes as they show
+        for (int axis = 0; axis < 3; ++axis) {
+            glm::vec3 half(0.0f);
+            half[axis] = box.extents[axis];
+            const glm::vec3 a = camera->worldToScreenPoint(box.center - half);
+            const glm::vec3 b = camera->worldToScreenPoint(box.center + half);
+            across = std::max(across, glm::distance(glm::vec2(a), glm::vec2(b)));
+        }
+        if (across < minPixels)
+            continue;
+        platform::RaycastHit hit;
+        if (!engine_.physics().raycast(camera->screenPointToRay(at), camera->farClip, hit) || !hit.collider)
+            continue;
+        const platform::SceneObject& first = hit.collider->object();
+        if (&first == o.get() || first.transform().isChildOf(o->transform()))
+            out.push_back(o);
+    }
+    return out;
 }
 
 float headingOf(const platform::SceneObject& object) {

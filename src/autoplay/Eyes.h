@@ -58,6 +58,21 @@ public:
     // What the battle marks on screen as still to be destroyed (rings and edge arrows).
     std::vector<ObjectRef> targets() const;
 
+    // The view through the main camera. Pixels count from the bottom-left corner.
+    glm::vec2 screenSize() const;
+    glm::vec3 viewPosition() const;
+    // Where a world point shows: pixels and its depth in front of the view; nothing behind it.
+    std::optional<glm::vec3> onScreen(const glm::vec3& world) const;
+    // The ground (at that height) under a pixel; nothing where the view looks past the ground.
+    std::optional<glm::vec3> groundUnder(glm::vec2 pixel, float height = 0.0f) const;
+    // A control covers that pixel.
+    bool underControl(glm::vec2 pixel) const;
+    // The camera the view is through, by object name; "" while the view moves from one to another.
+    std::string liveCamera() const;
+    // What a person makes out on screen: active objects whose name contains `namePart`, on screen
+    // and not under a control, at least `minPixels` across, with nothing in front of them.
+    std::vector<ObjectRef> seen(std::string_view namePart, float minPixels) const;
+
 private:
     platform::Engine& engine_;
 };

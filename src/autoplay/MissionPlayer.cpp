@@ -34,6 +34,12 @@ bool MissionPlayer::play(const Eyes& eyes, Hands& hands) {
         step_ = Step::Steer;
         return true;
     }
+    // Every frame of the enemy's turn, not only its first: a rocket homes in seconds later.
+    if (state.starts_with("ENEMY_")) {
+        step_ = Step::Choose;
+        move_.reset();
+        return inEnemyTurn(eyes, hands);
+    }
     if (!move_)
         return false;
     if (state == "PLAYER_SLIDERROTATE_MOVE_Begin" && step_ == Step::Steer) {
@@ -58,11 +64,6 @@ bool MissionPlayer::play(const Eyes& eyes, Hands& hands) {
     }
     if (state == "PLAYER_PLANE_MOVE_Continue")
         return whileFlying(eyes, hands);
-    if (state.starts_with("ENEMY_")) {
-        step_ = Step::Choose;
-        move_.reset();
-        return inEnemyTurn(eyes, hands);
-    }
     return false;
 }
 

@@ -2,8 +2,11 @@
 // in its own file.
 
 #include "autoplay/Mission1Player.h"
+#include "autoplay/Mission2Player.h"
 #include "autoplay/Mission3Player.h"
 #include "autoplay/Mission4Player.h"
+#include "autoplay/Mission7Player.h"
+#include "autoplay/Mission8Player.h"
 #include "autoplay/MissionPlayer.h"
 #include "autoplay/TargetPlayer.h"
 
@@ -13,10 +16,16 @@ std::unique_ptr<MissionPlayer> makeMissionPlayer(int mission) {
     switch (mission) {
     case 1:
         return std::make_unique<Mission1Player>();
+    case 2:
+        return std::make_unique<Mission2Player>();
     case 3:
         return std::make_unique<Mission3Player>();
     case 4:
         return std::make_unique<Mission4Player>();
+    case 7:
+        return std::make_unique<Mission7Player>();
+    case 8:
+        return std::make_unique<Mission8Player>();
     default:
         return std::make_unique<TargetPlayer>();
     }

@@ -6,6 +6,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "platform/camera/Ray.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
@@ -205,11 +206,21 @@ bool Pilot::onTarget(const platform::SceneObject& target, const glm::vec3& point
 
 bool Pilot::hits(const platform::SceneObject& target, const glm::vec3& point, float inset) {
     // Box by box: the boxes of a vehicle's parts leave gaps that one box around them all would not.
+    const glm::vec3 grow(-inset, kSurfaceSlack, -inset); // a point on the top lies on the box
     for (const platform::Collider* c : target.getComponentsInChildren<platform::Collider>()) {
         if (c->isTrigger || !c->enabled())
             continue;
+        if (const auto* box = dynamic_cast<const platform::BoxCollider*>(c)) {
+            // In the box's own frame: a vehicle parked at an angle does not fill the square around it.
+            const platform::Transform& t = c->object().transform();
+            const glm::vec3 scale = glm::max(glm::abs(t.lossyScale()), glm::vec3(1e-6f));
+            const glm::vec3 local = t.inverseTransformPoint(point) - box->center;
+            const glm::vec3 half = glm::max(box->size * 0.5f + grow / scale, glm::vec3(0.0f));
+            if (glm::all(glm::lessThanEqual(glm::abs(local), half)))
+                return true;
+            continue;
+        }
         platform::Bounds b = c->bounds();
-        const glm::vec3 grow(-inset, kSurfaceSlack, -inset); // a point on the top lies on the box
         b.extents = glm::max(b.extents + grow, glm::vec3(0.0f));
         if (b.contains(point))
             return true;
