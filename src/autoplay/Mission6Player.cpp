@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <spdlog/spdlog.h>
 
 namespace autoplay {
 
@@ -18,6 +19,7 @@ constexpr float kLate = 1.5f;            // m it may land behind it
 constexpr float kLeadSeconds = 8.0f;     // s of waiting planned in front of a tank
 constexpr float kLeadMetres = 6.0f;      // m ahead of the tank at the least
 constexpr double kTrackSeconds = 2.0;    // s between the samples that give a tank's speed
+constexpr float kWreckClear = 6.0f;      // m from a wreck that a bomb may fall on it instead
 constexpr float kUrgentSeconds = 150.0f; // s before the leading tank reaches the tunnel: bomb now
 
 glm::vec2 ground(const glm::vec3& p) {
@@ -33,7 +35,7 @@ float flightSeconds(float metres) {
 
 Ammo Mission6Player::needs() const {
     Ammo a;
-    a.bombs = 4;
+    a.bombs = 5;
     a.heatTraps = 2;
     return a;
 }
@@ -141,13 +143,36 @@ std::optional<Move> Mission6Player::againstTanks(const Eyes& eyes) {
     if (eyes.sceneTime() - k.since < 0.1 && glm::length(k.velocity) == 0.0f)
         return std::nullopt; // not seen moving yet: wait for its speed
     const glm::vec3 tank = lead->transform().position();
+    // A burning wreck on the road takes a bomb meant for the tank driving past it.
+    std::vector<glm::vec3> wrecks;
+    for (const char* name : {"M6enemyTank1", "M6enemyTank2", "M6enemyTank3"})
+        if (const ObjectRef t = eyes.find(name)) {
+            const auto standing = tanks(eyes);
+            if (std::none_of(standing.begin(), standing.end(), [&](const ObjectRef& s) { return s == t; }))
+                wrecks.push_back(t->transform().position());
+        }
+    auto nearWreck = [&](const glm::vec3& p) {
+        return std::any_of(wrecks.begin(), wrecks.end(),
+                           [&](const glm::vec3& w) { return groundDistance(w, p) < kWreckClear; });
+    };
+    auto spot = [&](const glm::vec3& from) {
+        glm::vec3 point = ambush(tank, k.velocity, groundDistance(from, tank));
+        const float speed = glm::length(ground(k.velocity));
+        for (int i = 0; i < 4 && nearWreck(point) && speed > 0.05f; ++i)
+            point += glm::vec3(k.velocity.x, 0.0f, k.velocity.z) / speed * kWreckClear;
+        point.y = from.y;
+        return point;
+    };
     // The plane that is on the road ahead of it drops or waits; else the nearer one goes there.
     ObjectRef mover;
     float best = std::numeric_limits<float>::max();
     for (const ObjectRef& p : eyes.playerPlanes()) {
         const glm::vec3 at = p->transform().position();
-        switch (bombing(at, tank, k.velocity)) {
+        switch (nearWreck(at) ? Bombing::Move : bombing(at, tank, k.velocity)) {
         case Bombing::Drop: {
+            spdlog::debug(
+                "AUTOPLAY: {} at ({:.1f}, {:.1f}) bombs {} at ({:.1f}, {:.1f}) driving ({:.2f}, {:.2f})",
+                p->name(), at.x, at.z, lead->name(), tank.x, tank.z, k.velocity.x, k.velocity.z);
             Move m;
             m.plane = p->name();
             m.fireFirst = Weapon::Bomb; // then stay put over the road for the next tank
@@ -158,7 +183,7 @@ std::optional<Move> Mission6Player::againstTanks(const Eyes& eyes) {
         case Bombing::Move:
             break;
         }
-        const float d = groundDistance(at, ambush(tank, k.velocity, groundDistance(at, tank)));
+        const float d = groundDistance(at, spot(at));
         if (d < best) {
             best = d;
             mover = p;
@@ -166,10 +191,7 @@ std::optional<Move> Mission6Player::againstTanks(const Eyes& eyes) {
     }
     if (!mover)
         return std::nullopt;
-    const glm::vec3 from = mover->transform().position();
-    glm::vec3 point = ambush(tank, k.velocity, groundDistance(from, tank));
-    point.y = from.y;
-    return dogfight_.toward(eyes, *mover, point);
+    return dogfight_.toward(eyes, *mover, spot(mover->transform().position()));
 }
 
 bool Mission6Player::whileFlying(const Eyes& eyes, Hands& hands) {
