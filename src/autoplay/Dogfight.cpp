@@ -18,18 +18,19 @@ namespace autoplay {
 
 namespace {
 
-constexpr float kAttackRange = 100.0f;    // m: an enemy this near a player plane attacks it
-constexpr float kReturnRange = 150.0f;    // m: an enemy beyond this from a player flies back to it
-constexpr float kFullFlight = 99.0f;      // m an enemy flies at full throttle
-constexpr float kDefendFlight = 5.0f;     // m of its defensive swing
-constexpr float kAimError = 30.0f;        // degrees either side of its aim
-constexpr float kBodyRadius = 1.5f;       // m: about a plane's half span, with slack, for danger
-constexpr float kSureInside = 3.0f;       // m off the ends of a trail box a crossing surely counts
-constexpr float kStillFast = 0.8f;        // share of a flight after which the plane is too slow to fire
-constexpr float kCrossValue = 1000.0f;    // what downing an enemy is worth to the plan
-constexpr float kHitCost = 700.0f;        // a rocket at a plane of ours with no heat trap left
-constexpr float kTrappedHitCost = 150.0f; // the same with a heat trap in stock
-constexpr float kRocketRun = 52.0f;       // m a rocket coasts before it homes
+constexpr float kAttackRange = 100.0f;  // m: an enemy this near a player plane attacks it
+constexpr float kReturnRange = 150.0f;  // m: an enemy beyond this from a player flies back to it
+constexpr float kFullFlight = 99.0f;    // m an enemy flies at full throttle
+constexpr float kDefendFlight = 5.0f;   // m of its defensive swing
+constexpr float kAimError = 30.0f;      // degrees either side of its aim
+constexpr float kBodyRadius = 1.5f;     // m: about a plane's half span, with slack, for danger
+constexpr float kBodyHalfHeight = 0.6f; // m: half a plane's height, with slack
+constexpr float kSureInside = 3.0f;     // m off the ends of a trail box a crossing surely counts
+constexpr float kStillFast = 0.8f;      // share of a flight after which the plane is too slow to fire
+constexpr float kCrossValue = 1000.0f;  // what downing an enemy is worth to the plan
+constexpr float kHitCost = 4000.0f;     // a rocket at a plane of ours: it often hits before it homes,
+                                        // so before a heat trap can stop it
+constexpr float kRocketRun = 52.0f;     // m a rocket coasts before it homes
 // The rocket as it is seen to fly: a push of 30 m/s that fades by half its speed a second, homing
 // from 4 s on at 40 m/s turning twice the angle to its target a second, 20 s of fuel, a hit closer
 // than about a plane's half length.
@@ -66,7 +67,7 @@ glm::vec3 EnemyFlight::to() const {
     return along(from, heading, length);
 }
 
-bool rocketHits(const glm::vec3& from, float heading, const glm::vec3& target) {
+bool rocketHits(const glm::vec3& from, float heading, const glm::vec3& target, const glm::vec3& launcher) {
     const float h = glm::radians(heading);
     glm::vec2 forward(std::sin(h), std::cos(h));
     glm::vec2 p = ground(from);
@@ -88,6 +89,8 @@ bool rocketHits(const glm::vec3& from, float heading, const glm::vec3& target) {
         push *= 1.0f - kRocketDrag * kRocketStep;
         if (time >= kRocketArmed && glm::distance(p, t) < kRocketReach)
             return true;
+        if (time >= kRocketArmed && glm::distance(p, ground(launcher)) < 2.0f * kRocketReach)
+            return false;
     }
     return false;
 }
@@ -267,7 +270,10 @@ bool Dogfight::clear(const Eyes& eyes, const glm::vec3& from, const glm::vec3& t
         return true;
     const glm::vec3 dir = path / length;
     const glm::vec3 side = glm::normalize(glm::cross(dir, glm::vec3(0, 1, 0))) * kBodyRadius;
-    for (const glm::vec3& offset : {glm::vec3(0.0f), side, -side}) {
+    // Along the wing tips and the middle, at the body's top and bottom: a roof level with the
+    // flight height still takes the plane's belly.
+    const glm::vec3 up(0.0f, kBodyHalfHeight, 0.0f);
+    for (const glm::vec3& offset : {up, -up, side + up, side - up, up - side, -up - side}) {
         platform::Ray ray;
         ray.origin = from + offset;
         ray.direction = dir;
@@ -308,7 +314,6 @@ std::optional<Move> Dogfight::plan(const Eyes& eyes, const std::vector<ObjectRef
             if (b->halfLength > 1.0f)
                 trails.push_back({*b, e->name(), e->transform().position()});
         }
-    const float hitCost = eyes.stored("playerTeplo") > 0 ? kTrappedHitCost : kHitCost;
 
     std::vector<Option> options;
     for (const ObjectRef& p : planes) {
@@ -334,7 +339,7 @@ std::optional<Move> Dogfight::plan(const Eyes& eyes, const std::vector<ObjectRef
                     }
                 if (!downed.empty()) {
                     const auto enemy = eyes.position(downed);
-                    if (!enemy || !rocketHits(o.cross, bearing(o.from, o.to), *enemy))
+                    if (!enemy || !rocketHits(o.cross, bearing(o.from, o.to), *enemy, o.cross))
                         downed.clear(); // its rocket would circle it and burn out
                 }
                 o.crosses = !downed.empty();
@@ -348,7 +353,7 @@ std::optional<Move> Dogfight::plan(const Eyes& eyes, const std::vector<ObjectRef
                         o.value -= 2.0f * std::max(0.0f, nearest - keepNear);
                 }
                 o.danger = danger(eyes, plane, o.from, o.to, downed);
-                o.value -= hitCost * o.danger;
+                o.value -= kHitCost * o.danger;
                 for (const KeepOut& k : keepOut) {
                     if (k.contains(o.to))
                         o.value -= k.stay;
