@@ -67,7 +67,7 @@ glm::vec3 EnemyFlight::to() const {
     return along(from, heading, length);
 }
 
-bool rocketHits(const glm::vec3& from, float heading, const glm::vec3& target, const glm::vec3& launcher) {
+bool rocketHits(const glm::vec3& from, float heading, const glm::vec3& target) {
     const float h = glm::radians(heading);
     glm::vec2 forward(std::sin(h), std::cos(h));
     glm::vec2 p = ground(from);
@@ -89,7 +89,7 @@ bool rocketHits(const glm::vec3& from, float heading, const glm::vec3& target, c
         push *= 1.0f - kRocketDrag * kRocketStep;
         if (time >= kRocketArmed && glm::distance(p, t) < kRocketReach)
             return true;
-        if (time >= kRocketArmed && glm::distance(p, ground(launcher)) < 2.0f * kRocketReach)
+        if (time >= kRocketArmed && glm::distance(p, ground(from)) < 2.0f * kRocketReach)
             return false;
     }
     return false;
@@ -339,7 +339,7 @@ std::optional<Move> Dogfight::plan(const Eyes& eyes, const std::vector<ObjectRef
                     }
                 if (!downed.empty()) {
                     const auto enemy = eyes.position(downed);
-                    if (!enemy || !rocketHits(o.cross, bearing(o.from, o.to), *enemy, o.cross))
+                    if (!enemy || !rocketHits(o.cross, bearing(o.from, o.to), *enemy))
                         downed.clear(); // its rocket would circle it and burn out
                 }
                 o.crosses = !downed.empty();

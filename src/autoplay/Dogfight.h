@@ -39,9 +39,9 @@ std::optional<float> entersAt(const glm::vec3& from, const glm::vec3& to, const 
 
 // Whether a rocket launched at `from` along `heading` reaches a target resting at `target`: it
 // coasts 4 s on its launch push, then homes, turning a share of the angle each step. A target too
-// near the end of its coast, or off to its side, makes it circle until its fuel is gone. A rocket
-// that comes back past `launcher` (the plane that fired it, waiting where it crossed) takes it.
-bool rocketHits(const glm::vec3& from, float heading, const glm::vec3& target, const glm::vec3& launcher);
+// near the end of its coast, or off to its side, makes it circle until its fuel is gone. One that
+// comes back past its launch point takes the plane that fired it, which waits there.
+bool rocketHits(const glm::vec3& from, float heading, const glm::vec3& target);
 
 // One flight an enemy may make next, with its odds.
 struct EnemyFlight {

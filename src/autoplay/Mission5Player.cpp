@@ -27,7 +27,13 @@ Ammo Mission5Player::needs() const {
 Mission5Player::Shot Mission5Player::shotAt(const glm::vec3& plane, float heading, const glm::vec3& barrel) {
     Shot s;
     const float distance = groundDistance(plane, barrel);
-    s.rotate = Pilot::rotateFor(bearing(plane, barrel) - heading);
+    const float turn = wrapDegrees(bearing(plane, barrel) - heading);
+    s.rotate = Pilot::rotateFor(turn);
+    if (std::abs(turn) > std::abs(Pilot::turnFor(s.rotate)) + 1.0f) {
+        // Further round than the wheel turns: turn as far as it goes and edge on, to face it next.
+        s.thrust = Pilot::thrustFor(3.0f);
+        return s;
+    }
     if (std::abs(distance - kShotRange) <= kShotSlack) {
         s.shoot = true;
         return s;
