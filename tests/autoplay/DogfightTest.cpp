@@ -103,6 +103,35 @@ TEST(DogfightTest, EnemyAttacksAheadTurnsFromBehindAndComesBackFromAfar) {
         EXPECT_LE(std::abs(f.heading), 90.0f);
 }
 
+TEST(DogfightTest, EnemyFliesHarderInTheLastMissions) {
+    const glm::vec3 at(0, 50, 0);
+    const std::vector<PlaneSeen> behind{{{-20, 50, -50}, {-20, 50, -50}}};
+    const std::vector<PlaneSeen> ahead{{{0, 50, 60}, {0, 50, 60}}};
+    struct Case {
+        int mission;
+        float lastThrust;
+        const std::vector<PlaneSeen>& planes;
+        std::size_t flights;
+        float length; // of the first flight
+    };
+    const Case cases[] = {
+        {8, 50.0f, behind, 5, 5.0f},   // swing or run
+        {9, 50.0f, behind, 1, 99.0f},  // always the full swing
+        {10, 50.0f, ahead, 7, 198.0f}, // twice as far
+        {9, 6.9f, ahead, 7, 0.99f},    // a slow player freezes it
+        {9, 7.0f, ahead, 7, 99.0f},
+    };
+    for (const Case& c : cases) {
+        const auto f =
+            autoplay::enemyFlights(at, 0.0f, c.planes, autoplay::EnemyRules::of(c.mission, c.lastThrust));
+        ASSERT_EQ(f.size(), c.flights) << "mission " << c.mission;
+        EXPECT_NEAR(f.front().length, c.length, 1e-3f) << "mission " << c.mission;
+        if (c.flights == 1) {
+            EXPECT_FLOAT_EQ(f.front().heading, -90.0f); // towards the plane, on the left
+        }
+    }
+}
+
 TEST(DogfightTest, RocketReachesTargetsItCanTurnOnto) {
     struct Case {
         const char* what;
