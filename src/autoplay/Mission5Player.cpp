@@ -85,7 +85,7 @@ std::optional<Move> Mission5Player::planMove(const Eyes& eyes) {
 std::optional<Move> Mission5Player::againstBarrel(const Eyes& eyes,
                                                   const platform::SceneObject& plane) const {
     const auto barrel = eyes.position("M5barrel");
-    if (!barrel)
+    if (!barrel || eyes.stored("playerBullets") <= 0)
         return std::nullopt;
     const glm::vec3 from = plane.transform().position();
     const glm::vec3 target(barrel->x, from.y, barrel->z);
