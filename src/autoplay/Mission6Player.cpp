@@ -36,7 +36,7 @@ float flightSeconds(float metres) {
 Ammo Mission6Player::needs() const {
     Ammo a;
     a.bombs = 5;
-    a.heatTraps = 2;
+    a.heatTraps = 1;
     return a;
 }
 
