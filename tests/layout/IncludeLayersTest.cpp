@@ -2,8 +2,9 @@
 // each other only from battle down to turns, units, progression, frontend and services; every other
 // folder reaches the director only through its header; src/game is a helper layer any game folder
 // may use and that itself stands on the engine alone; the engine's private headers stay in the
-// engine. Includes that break the order today are listed below with their reason, and the list only
-// shrinks: an entry that no longer matches an include fails too.
+// engine; the hosts and the autoplayer stand on everything, and only they know the autoplayer. Includes that
+// break the order today are listed below with their reason, and the list only shrinks: an entry that no
+// longer matches an include fails too.
 
 #include <gtest/gtest.h>
 
@@ -61,15 +62,18 @@ std::string refusal(const std::string& file, const std::string& include) {
     if (include.find("..") != std::string::npos)
         return "climbs out of its folder";
     const std::string from = folderOf(file), to = folderOf(include);
-    const bool known = to == "platform" || to == "host" || kGameFolders.count(to) != 0;
+    const bool known = to == "platform" || to == "host" || to == "autoplay" || kGameFolders.count(to) != 0;
     if (!known || to == from)
         return {};
     if (include.rfind(kEnginePrivate, 0) == 0)
         return "the engine's private headers are the engine's";
     if (from == "platform")
         return "the engine knows no game or host folder";
-    if (from == "host" || from.empty()) // the hosts and main.cpp stand on everything
+    // The hosts, the autoplayer (a player at the screen) and main.cpp stand on everything.
+    if (from == "host" || from == "autoplay" || from.empty())
         return {};
+    if (to == "autoplay")
+        return "only the hosts know the autoplayer";
     if (to == "platform")
         return {};
     if (to == "host")
@@ -113,6 +117,10 @@ TEST(IncludeLayersTest, RuleAcceptsTheOrderAndRefusesTheRest) {
         {"units/Buildings.cpp", "units/../battle/BattleTypes.h", false},
         {"host/GameSetup.cpp", "battle/BattleTypes.h", true},
         {"main.cpp", "host/HeadlessHost.h", true},
+        {"autoplay/Eyes.cpp", "battle/TargetMarkers.h", true},
+        {"autoplay/Hands.cpp", "host/InputScript.h", true},
+        {"battle/Missions.cpp", "autoplay/Eyes.h", false},
+        {"host/GameSetup.cpp", "autoplay/Autoplayer.h", true},
         {"turns/Crashes.cpp", "spdlog/spdlog.h", true},
     };
     for (const Case& c : cases)
