@@ -43,7 +43,8 @@ Mission5Player::Shot Mission5Player::shotAt(const glm::vec3& plane, float headin
 }
 
 bool Mission5Player::play(const Eyes& eyes, Hands& hands) {
-    if (Dogfight::closePrompts(eyes, hands))
+    // Looked at on every frame of the enemy's turn, not only when the common turn asks.
+    if (Dogfight::closePrompts(eyes, hands) || dogfight_.guard(eyes, hands))
         return true;
     if (!boatSeen_)
         if (const auto boat = eyes.position("M5enemyBoat")) {

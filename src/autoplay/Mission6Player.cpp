@@ -69,7 +69,8 @@ glm::vec3 Mission6Player::ambush(const glm::vec3& tank, const glm::vec3& velocit
 
 bool Mission6Player::play(const Eyes& eyes, Hands& hands) {
     watchTanks(eyes);
-    if (Dogfight::closePrompts(eyes, hands))
+    // Looked at on every frame of the enemy's turn, not only when the common turn asks.
+    if (Dogfight::closePrompts(eyes, hands) || dogfight_.guard(eyes, hands))
         return true;
     return MissionPlayer::play(eyes, hands);
 }
