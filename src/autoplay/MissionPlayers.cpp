@@ -7,6 +7,8 @@
 #include "autoplay/Mission4Player.h"
 #include "autoplay/Mission7Player.h"
 #include "autoplay/Mission8Player.h"
+#include "autoplay/Mission5Player.h"
+#include "autoplay/Mission6Player.h"
 #include "autoplay/MissionPlayer.h"
 #include "autoplay/TargetPlayer.h"
 
@@ -26,6 +28,10 @@ std::unique_ptr<MissionPlayer> makeMissionPlayer(int mission) {
         return std::make_unique<Mission7Player>();
     case 8:
         return std::make_unique<Mission8Player>();
+    case 5:
+        return std::make_unique<Mission5Player>();
+    case 6:
+        return std::make_unique<Mission6Player>();
     default:
         return std::make_unique<TargetPlayer>();
     }
