@@ -1,6 +1,8 @@
 // The autoplayer's player for each mission. One line per mission: each mission's own player lives
 // in its own file.
 
+#include "autoplay/Mission10Player.h"
+#include "autoplay/Mission9Player.h"
 #include "autoplay/MissionPlayer.h"
 #include "autoplay/TargetPlayer.h"
 
@@ -8,6 +10,10 @@ namespace autoplay {
 
 std::unique_ptr<MissionPlayer> makeMissionPlayer(int mission) {
     switch (mission) {
+    case 9:
+        return std::make_unique<Mission9Player>();
+    case 10:
+        return std::make_unique<Mission10Player>();
     default:
         return std::make_unique<TargetPlayer>();
     }

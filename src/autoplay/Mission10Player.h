@@ -1,0 +1,39 @@
+#pragma once
+// Mission 10: fly a plane to the enemy base's coordinates on the far side, pick them up by flying
+// through them, and carry them home onto the own runway; nothing else ends it. Both jet groups come
+// after the carrier; a rocket aimed at a plane is answered with a heat trap.
+
+#include "autoplay/Mission9Player.h"
+#include "autoplay/MissionPlayer.h"
+
+#include <functional>
+#include <glm/glm.hpp>
+
+namespace autoplay {
+
+struct Steer {
+    float rotate = 0.0f;
+    float thrust = 0.0f;
+};
+
+// The slider values that bring a plane at `from`, facing `heading` (compass degrees), nearest to
+// `to` in one move, ending `beyond` m past it when it is in reach; `clear(from, landing)` says
+// whether a flight is free of obstacles. A point round behind gets a turn on the spot first; with
+// every way blocked the plane turns towards it without moving.
+Steer steerTowards(const glm::vec3& from, float heading, const glm::vec3& to, float beyond,
+                   const std::function<bool(const glm::vec3&, const glm::vec3&)>& clear);
+
+class Mission10Player : public MissionPlayer {
+public:
+    // A rocket homing on a plane is answered first, whatever else is going on.
+    bool play(const Eyes& eyes, Hands& hands) override;
+    Ammo needs() const override;
+
+protected:
+    std::optional<Move> planMove(const Eyes& eyes) override;
+
+private:
+    HeatTrap heatTrap_;
+};
+
+} // namespace autoplay
