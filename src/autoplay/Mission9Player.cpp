@@ -1,13 +1,19 @@
 #include "autoplay/Mission9Player.h"
 
+#include "autoplay/Mission10Player.h"
 #include "autoplay/Pilot.h"
+#include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
+#include "platform/camera/Ray.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
 #include "progression/StoredState.h"
 #include "turns/Crashes.h"
 #include "units/TankBonusManager.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -23,6 +29,8 @@ constexpr float kOvershoot = 15.0f;   // m flown on at least past the trail
 constexpr float kStandClear = 4.0f;   // m a plane keeps off a trail's line before it flies in
 constexpr float kMinSine = 0.5f;      // the flight crosses the trail at 30 degrees or more
 constexpr float kWithinReach = 70.0f; // m from a helicopter that makes it come at the plane
+constexpr float kStopShort = 50.0f;   // m short of a far helicopter a closing move ends
+constexpr float kPastHeli = 30.0f;    // m past a near helicopter a closing move ends
 constexpr std::array<const char*, 2> kBonusTanks = {"M9bonusTank1", "M9bonusTank2"};
 
 glm::vec2 ground(const glm::vec3& v) {
@@ -38,6 +46,36 @@ float offSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     const glm::vec2 ab = b - a;
     const float t = glm::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
     return glm::length(p - (a + t * ab));
+}
+
+// Whether a straight flight meets nothing solid but enemy aircraft, which a plane flies through
+// unharmed; `self` excepted, `radius` its half wingspan.
+bool openWay(const Eyes& eyes, const glm::vec3& from, const glm::vec3& to, const platform::SceneObject* self,
+             float radius = 3.0f) {
+    const glm::vec3 along = to - from;
+    const float length = glm::length(along);
+    if (length < 1e-3f)
+        return true;
+    const glm::vec3 dir = along / length;
+    const glm::vec3 side = glm::normalize(glm::cross(dir, glm::vec3(0, 1, 0))) * radius;
+    const auto enemyPlanes = eyes.enemyPlanes();
+    for (const glm::vec3& offset : {glm::vec3(0.0f), side, -side}) {
+        platform::Ray ray;
+        ray.origin = from + offset;
+        ray.direction = dir;
+        for (const platform::RaycastHit& hit : eyes.engine().physics().raycastAll(ray, length)) {
+            const platform::SceneObject* o = hit.object.get();
+            const auto inside = [o](const platform::SceneObject* of) {
+                return of && (o == of || o->transform().isChildOf(of->transform()));
+            };
+            if (!o || inside(self) ||
+                std::any_of(enemyPlanes.begin(), enemyPlanes.end(),
+                            [&](const ObjectRef& e) { return inside(e.get()); }))
+                continue;
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -111,8 +149,8 @@ std::optional<Move> Mission9Player::crossTrail(const Eyes& eyes) const {
                 planCrossing(plane->transform().position(), headingOf(*plane), trail->tail, trail->head);
             if (!c || c->distance >= nearest)
                 continue;
-            if (!Pilot::clearPath(eyes, plane->transform().position(),
-                                  Pilot::landing(*plane, c->rotate, c->thrust), plane.get()))
+            if (!openWay(eyes, plane->transform().position(), Pilot::landing(*plane, c->rotate, c->thrust),
+                         plane.get()))
                 continue;
             nearest = c->distance;
             best = Move{plane->name(), Weapon::None, c->rotate, Weapon::None, c->thrust};
@@ -147,37 +185,38 @@ std::optional<Move> Mission9Player::closeIn(const Eyes& eyes) const {
     const ObjectRef heli = chooseTarget(eyes, plane);
     if (!heli || !plane)
         return std::nullopt;
-    const glm::vec3 from = plane->transform().position(), to = heli->transform().position();
-    Move m;
-    m.plane = plane->name();
-    m.rotate = Pilot::rotateTowards(*plane, to);
-    const float distance = groundDistance(from, to);
-    m.thrust = Pilot::thrustFor(std::max(0.0f, distance - kWithinReach));
-    // Too close already, or the helicopter is round behind: face it without moving, which also
-    // keeps the helicopters where they are (a move this short holds them to a crawl).
-    if (distance <= kWithinReach ||
-        std::abs(wrapDegrees(bearing(from, to) - headingOf(*plane))) > Pilot::turnFor(Pilot::kRotateMax))
-        m.thrust = 0.0f;
-    if (m.thrust > 0.0f &&
-        !Pilot::clearPath(eyes, from, Pilot::landing(*plane, m.rotate, m.thrust), plane.get()))
-        m.thrust = 0.0f;
-    return m;
+    const glm::vec3 from = plane->transform().position(), at = heli->transform().position();
+    const float distance = groundDistance(from, at);
+    // Far off: stop short, within its reach. Near: fly on past it, so that the move is a real one
+    // (after a crawl of a move the helicopters only crawl too, and leave no trail worth crossing).
+    glm::vec3 to = at;
+    float beyond = kPastHeli;
+    if (distance > kWithinReach) {
+        to = glm::mix(at, from, kStopShort / distance);
+        beyond = 0.0f;
+    }
+    const platform::SceneObject* self = plane.get();
+    const auto open = [&](const glm::vec3& a, const glm::vec3& b) { return openWay(eyes, a, b, self); };
+    Steer s = steerTowards(from, headingOf(*plane), to, beyond, open);
+    // Every way on is blocked: back off instead, rather than stand and let the helicopters crawl.
+    if (s.thrust <= 0.0f && std::abs(wrapDegrees(bearing(from, to) - headingOf(*plane))) <= 90.0f)
+        s = steerTowards(from, headingOf(*plane), from + (from - at), 0.0f, open);
+    return Move{plane->name(), Weapon::None, s.rotate, Weapon::None, s.thrust};
 }
 
 std::optional<Move> Mission9Player::planMove(const Eyes& eyes) {
-    if (std::optional<Move> cross = crossTrail(eyes)) {
-        // Over a bonus tank on the way: drop the bomb first.
-        ObjectRef plane;
-        if (const ObjectRef tank = bonusTank(eyes, plane);
-            tank && plane->name() == cross->plane &&
-            groundDistance(plane->transform().position(), tank->transform().position()) <= bombRadius)
-            cross->fireFirst = Weapon::Bomb;
-        return cross;
-    }
+    std::optional<Move> m = crossTrail(eyes);
     ObjectRef plane;
-    if (const ObjectRef tank = bonusTank(eyes, plane))
-        return moveAgainst(eyes, *plane, *tank);
-    return closeIn(eyes);
+    const ObjectRef tank = bonusTank(eyes, plane);
+    const auto over = [&](const platform::SceneObject& p) {
+        return tank && groundDistance(p.transform().position(), tank->transform().position()) <= bombRadius;
+    };
+    if (!m)
+        m = tank && !over(*plane) ? moveAgainst(eyes, *plane, *tank) : closeIn(eyes);
+    // Standing over a bonus tank: the bomb goes first, whatever the move.
+    if (m && plane && plane->name() == m->plane && over(*plane))
+        m->fireFirst = Weapon::Bomb;
+    return m;
 }
 
 bool Mission9Player::play(const Eyes& eyes, Hands& hands) {
