@@ -2,6 +2,8 @@
 // in its own file.
 
 #include "autoplay/Mission10Player.h"
+#include "autoplay/Mission5Player.h"
+#include "autoplay/Mission6Player.h"
 #include "autoplay/Mission9Player.h"
 #include "autoplay/MissionPlayer.h"
 #include "autoplay/TargetPlayer.h"
@@ -10,6 +12,10 @@ namespace autoplay {
 
 std::unique_ptr<MissionPlayer> makeMissionPlayer(int mission) {
     switch (mission) {
+    case 5:
+        return std::make_unique<Mission5Player>();
+    case 6:
+        return std::make_unique<Mission6Player>();
     case 9:
         return std::make_unique<Mission9Player>();
     case 10:
