@@ -96,7 +96,8 @@ std::optional<Move> Mission10Player::planMove(const Eyes& eyes) {
 }
 
 bool Mission10Player::play(const Eyes& eyes, Hands& hands) {
-    return heatTrap_.answer(eyes, hands) || MissionPlayer::play(eyes, hands);
+    return Dogfight::closePrompts(eyes, hands) || dogfight_.guard(eyes, hands) ||
+           MissionPlayer::play(eyes, hands);
 }
 
 } // namespace autoplay

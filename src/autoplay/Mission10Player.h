@@ -3,7 +3,7 @@
 // through them, and carry them home onto the own runway; nothing else ends it. Both jet groups come
 // after the carrier; a rocket aimed at a plane is answered with a heat trap.
 
-#include "autoplay/Mission9Player.h"
+#include "autoplay/Dogfight.h"
 #include "autoplay/MissionPlayer.h"
 
 #include <functional>
@@ -33,7 +33,7 @@ protected:
     std::optional<Move> planMove(const Eyes& eyes) override;
 
 private:
-    HeatTrap heatTrap_;
+    Dogfight dogfight_; // its heat trap
 };
 
 } // namespace autoplay

@@ -2,18 +2,11 @@
 
 #include "autoplay/Mission10Player.h"
 #include "autoplay/Pilot.h"
-#include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
-#include "platform/camera/Ray.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RaycastHit.h"
 #include "progression/StoredState.h"
-#include "turns/Crashes.h"
 #include "units/TankBonusManager.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -28,6 +21,7 @@ constexpr float kEarly = 0.65f;       // the trail is met within this share of t
 constexpr float kOvershoot = 15.0f;   // m flown on at least past the trail
 constexpr float kStandClear = 4.0f;   // m a plane keeps off a trail's line before it flies in
 constexpr float kMinSine = 0.5f;      // the flight crosses the trail at 30 degrees or more
+constexpr float kRocketRun = 52.0f;   // m a rocket coasts on ahead before it homes
 constexpr float kWithinReach = 70.0f; // m from a helicopter that makes it come at the plane
 constexpr float kStopShort = 50.0f;   // m short of a far helicopter a closing move ends
 constexpr float kPastHeli = 30.0f;    // m past a near helicopter a closing move ends
@@ -48,40 +42,11 @@ float offSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     return glm::length(p - (a + t * ab));
 }
 
-// Whether a straight flight meets nothing solid but enemy aircraft, which a plane flies through
-// unharmed; `self` excepted, `radius` its half wingspan.
-bool openWay(const Eyes& eyes, const glm::vec3& from, const glm::vec3& to, const platform::SceneObject* self,
-             float radius = 3.0f) {
-    const glm::vec3 along = to - from;
-    const float length = glm::length(along);
-    if (length < 1e-3f)
-        return true;
-    const glm::vec3 dir = along / length;
-    const glm::vec3 side = glm::normalize(glm::cross(dir, glm::vec3(0, 1, 0))) * radius;
-    const auto enemyPlanes = eyes.enemyPlanes();
-    for (const glm::vec3& offset : {glm::vec3(0.0f), side, -side}) {
-        platform::Ray ray;
-        ray.origin = from + offset;
-        ray.direction = dir;
-        for (const platform::RaycastHit& hit : eyes.engine().physics().raycastAll(ray, length)) {
-            const platform::SceneObject* o = hit.object.get();
-            const auto inside = [o](const platform::SceneObject* of) {
-                return of && (o == of || o->transform().isChildOf(of->transform()));
-            };
-            if (!o || inside(self) ||
-                std::any_of(enemyPlanes.begin(), enemyPlanes.end(),
-                            [&](const ObjectRef& e) { return inside(e.get()); }))
-                continue;
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<Crossing> planCrossing(const glm::vec3& from, float heading, const glm::vec3& tail,
-                                     const glm::vec3& head) {
+                                     const glm::vec3& head,
+                                     const std::function<bool(const Crossing&)>& accept) {
     const glm::vec2 a = ground(tail), b = ground(head), p = ground(from);
     const float length = glm::length(b - a);
     if (length < kMinTrail || offSegment(p, a, b) < kStandClear)
@@ -104,36 +69,17 @@ std::optional<Crossing> planCrossing(const glm::vec3& from, float heading, const
             continue;
         if (best && best->distance <= distance)
             continue;
-        best = Crossing{Pilot::rotateFor(turn), Pilot::thrustFor(reach), at, distance};
+        const Crossing c{Pilot::rotateFor(turn) + 0.0f, Pilot::thrustFor(reach), at, distance};
+        if (!accept || accept(c))
+            best = c;
     }
     return best;
-}
-
-std::optional<Trail> trailOf(platform::SceneObject& plane) {
-    const platform::BoxCollider* box = turns::trailBoxOf(plane);
-    if (!box)
-        return std::nullopt;
-    const glm::vec3 half(0.0f, 0.0f, box->size.z / 2.0f);
-    const platform::Transform& t = plane.transform();
-    return Trail{t.transformPoint(box->center - half), t.transformPoint(box->center + half)};
-}
-
-bool HeatTrap::answer(const Eyes& eyes, Hands& hands) {
-    if (!eyes.buttonShown("shootTeplo") || eyes.stored(progression::kPlayerTeplo) <= 0)
-        return false;
-    // One trap per rocket: the button stays up while the rocket still flies its last seconds.
-    const ObjectRef rocket = eyes.find("RocketRed1(Clone)");
-    if (!rocket || rocket == answered_)
-        return false;
-    answered_ = rocket;
-    hands.button("shootTeplo");
-    return true;
 }
 
 Ammo Mission9Player::needs() const {
     Ammo a;
     a.bombs = 2;     // one for each bonus tank
-    a.heatTraps = 4; // a rocket may come at a plane on any helicopter's move
+    a.heatTraps = 5; // a rocket may come at a plane on any helicopter's move
     return a;
 }
 
@@ -141,16 +87,25 @@ std::optional<Move> Mission9Player::crossTrail(const Eyes& eyes) const {
     std::optional<Move> best;
     float nearest = std::numeric_limits<float>::max();
     for (const ObjectRef& enemy : eyes.enemyPlanes()) {
-        const std::optional<Trail> trail = trailOf(*enemy);
-        if (!trail)
+        const std::optional<TrailBox> box = trailOf(*enemy);
+        if (!box)
             continue;
+        const glm::vec2 half = box->axis * box->halfLength;
+        const glm::vec3 tail(box->centre.x - half.x, box->y, box->centre.y - half.y);
+        const glm::vec3 head(box->centre.x + half.x, box->y, box->centre.y + half.y);
+        const glm::vec3 target = enemy->transform().position();
         for (const ObjectRef& plane : eyes.playerPlanes()) {
-            const std::optional<Crossing> c =
-                planCrossing(plane->transform().position(), headingOf(*plane), trail->tail, trail->head);
+            const glm::vec3 from = plane->transform().position();
+            // The rocket starts where the plane meets the trail and flies on ahead before it
+            // homes: it must have room there and be able to turn onto the enemy.
+            const auto works = [&](const Crossing& c) {
+                const glm::vec3 to = Pilot::landing(*plane, c.rotate, c.thrust);
+                const float heading = bearing(from, to);
+                return rocketHits(c.at, heading, target) && Dogfight::clear(eyes, from, to, *plane) &&
+                       Dogfight::clear(eyes, c.at, c.at + glm::normalize(to - from) * kRocketRun, *plane);
+            };
+            const std::optional<Crossing> c = planCrossing(from, headingOf(*plane), tail, head, works);
             if (!c || c->distance >= nearest)
-                continue;
-            if (!openWay(eyes, plane->transform().position(), Pilot::landing(*plane, c->rotate, c->thrust),
-                         plane.get()))
                 continue;
             nearest = c->distance;
             best = Move{plane->name(), Weapon::None, c->rotate, Weapon::None, c->thrust};
@@ -196,7 +151,9 @@ std::optional<Move> Mission9Player::closeIn(const Eyes& eyes) const {
         beyond = 0.0f;
     }
     const platform::SceneObject* self = plane.get();
-    const auto open = [&](const glm::vec3& a, const glm::vec3& b) { return openWay(eyes, a, b, self); };
+    const auto open = [&](const glm::vec3& a, const glm::vec3& b) {
+        return Dogfight::clear(eyes, a, b, *self);
+    };
     Steer s = steerTowards(from, headingOf(*plane), to, beyond, open);
     // Every way on is blocked: back off instead, rather than stand and let the helicopters crawl.
     if (s.thrust <= 0.0f && std::abs(wrapDegrees(bearing(from, to) - headingOf(*plane))) <= 90.0f)
@@ -220,7 +177,8 @@ std::optional<Move> Mission9Player::planMove(const Eyes& eyes) {
 }
 
 bool Mission9Player::play(const Eyes& eyes, Hands& hands) {
-    return heatTrap_.answer(eyes, hands) || MissionPlayer::play(eyes, hands);
+    return Dogfight::closePrompts(eyes, hands) || dogfight_.guard(eyes, hands) ||
+           MissionPlayer::play(eyes, hands);
 }
 
 } // namespace autoplay

@@ -4,8 +4,10 @@
 // worth bombing on the way. Both planes alive at the end earns the bonus, so rockets aimed at a
 // plane are answered with heat traps.
 
+#include "autoplay/Dogfight.h"
 #include "autoplay/TargetPlayer.h"
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <optional>
 
@@ -22,27 +24,11 @@ struct Crossing {
 
 // The flight from `from` (facing `heading`, compass degrees) that crosses the trail from `tail` to
 // `head` well inside its length, early enough in the flight that the plane still flies fast, at an
-// angle steep enough that it does not graze along it. None when no such flight exists.
+// angle steep enough that it does not graze along it; the nearest such crossing that `accept`
+// takes (any, when empty). None when no such flight exists.
 std::optional<Crossing> planCrossing(const glm::vec3& from, float heading, const glm::vec3& tail,
-                                     const glm::vec3& head);
-
-// Where an enemy's trail lies, from where it started its last move to where it stopped; none when
-// it has no trail left (it has moved again, been flown through, or crashed).
-struct Trail {
-    glm::vec3 tail{0.0f};
-    glm::vec3 head{0.0f};
-};
-std::optional<Trail> trailOf(platform::SceneObject& plane);
-
-// Answers a rocket homing on one of the player's planes with a heat trap, once per rocket.
-class HeatTrap {
-public:
-    // True when it pressed the heat-trap button.
-    bool answer(const Eyes& eyes, Hands& hands);
-
-private:
-    ObjectRef answered_; // the rocket last answered
-};
+                                     const glm::vec3& head,
+                                     const std::function<bool(const Crossing&)>& accept = {});
 
 class Mission9Player : public TargetPlayer {
 public:
@@ -62,7 +48,7 @@ private:
     // trail close by.
     std::optional<Move> closeIn(const Eyes& eyes) const;
 
-    HeatTrap heatTrap_;
+    Dogfight dogfight_; // its heat trap and its way through the enemies
 };
 
 } // namespace autoplay
