@@ -21,6 +21,7 @@ constexpr float kEarly = 0.65f;       // the trail is met within this share of t
 constexpr float kOvershoot = 15.0f;   // m flown on at least past the trail
 constexpr float kStandClear = 4.0f;   // m a plane keeps off a trail's line before it flies in
 constexpr float kMinSine = 0.5f;      // the flight crosses the trail at 30 degrees or more
+constexpr float kTankRisk = 0.15f;    // odds of a rocket worth taking on the way to a bonus tank
 constexpr float kRocketRun = 52.0f;   // m a rocket coasts on ahead before it homes
 constexpr float kWithinReach = 70.0f; // m from a helicopter that makes it come at the plane
 constexpr float kStopShort = 50.0f;   // m short of a far helicopter a closing move ends
@@ -168,8 +169,17 @@ std::optional<Move> Mission9Player::planMove(const Eyes& eyes) {
     const auto over = [&](const platform::SceneObject& p) {
         return tank && groundDistance(p.transform().position(), tank->transform().position()) <= bombRadius;
     };
+    // A bonus tank is worth a detour only where the flight there leaves no trail in a helicopter's way.
+    if (!m && tank && !over(*plane)) {
+        const Move to = moveAgainst(eyes, *plane, *tank);
+        const glm::vec3 from = plane->transform().position();
+        if (dogfight_.danger(eyes, *plane, from, Pilot::landing(*plane, to.rotate, to.thrust)) < kTankRisk)
+            m = to;
+    }
     if (!m)
-        m = tank && !over(*plane) ? moveAgainst(eyes, *plane, *tank) : closeIn(eyes);
+        m = dogfight_.plan(eyes, eyes.playerPlanes());
+    if (!m)
+        m = closeIn(eyes);
     // Standing over a bonus tank: the bomb goes first, whatever the move.
     if (m && plane && plane->name() == m->plane && over(*plane))
         m->fireFirst = Weapon::Bomb;
