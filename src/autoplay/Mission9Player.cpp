@@ -163,23 +163,28 @@ std::optional<Move> Mission9Player::closeIn(const Eyes& eyes) const {
 }
 
 std::optional<Move> Mission9Player::planMove(const Eyes& eyes) {
-    std::optional<Move> m = crossTrail(eyes);
+    const std::optional<Move> cross = crossTrail(eyes);
     ObjectRef plane;
     const ObjectRef tank = bonusTank(eyes, plane);
     const auto over = [&](const platform::SceneObject& p) {
         return tank && groundDistance(p.transform().position(), tank->transform().position()) <= bombRadius;
     };
-    // A bonus tank is worth a detour only where the flight there leaves no trail in a helicopter's way.
-    if (!m && tank && !over(*plane)) {
+    std::optional<Move> m;
+    // A bonus tank is worth a detour only while no trail can be crossed, with a heat trap in hand,
+    // and where the flight there leaves no trail in a helicopter's way: the bonus for both planes
+    // home is worth more.
+    if (!cross && tank && !over(*plane) && eyes.stored(progression::kPlayerTeplo) > 0) {
         const Move to = moveAgainst(eyes, *plane, *tank);
         const glm::vec3 from = plane->transform().position();
         if (dogfight_.danger(eyes, *plane, from, Pilot::landing(*plane, to.rotate, to.thrust)) < kTankRisk)
             m = to;
     }
+    // Otherwise the shared plan: across a trail where its rocket will tell, or a wait that keeps the
+    // planes' own trails out of the helicopters' next flights.
     if (!m)
         m = dogfight_.plan(eyes, eyes.playerPlanes());
     if (!m)
-        m = closeIn(eyes);
+        m = cross ? cross : closeIn(eyes);
     // Standing over a bonus tank: the bomb goes first, whatever the move.
     if (m && plane && plane->name() == m->plane && over(*plane))
         m->fireFirst = Weapon::Bomb;
