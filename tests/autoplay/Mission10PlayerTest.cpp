@@ -64,6 +64,13 @@ TEST(Mission10PlayerTest, GoesRoundWhatBlocksTheStraightWay) {
                                       [](const glm::vec3&, const glm::vec3&) { return false; });
     EXPECT_FLOAT_EQ(walled.thrust, 0.0f);
     EXPECT_FLOAT_EQ(walled.rotate, Pilot::rotateFor(-45.0f));
+
+    // Every open way costs more than it gains (a jet will fly through the trail it leaves): the
+    // same, and a way that costs less than it gains is taken.
+    const auto risky = [](const glm::vec3&, const glm::vec3& end) { return 2.0f * glm::length(end - kFrom); };
+    EXPECT_FLOAT_EQ(steerTowards(kFrom, 0.0f, to, 0.0f, anyWay, risky).thrust, 0.0f);
+    const auto mild = [](const glm::vec3&, const glm::vec3& end) { return 0.5f * glm::length(end - kFrom); };
+    EXPECT_FLOAT_EQ(steerTowards(kFrom, 0.0f, to, 0.0f, anyWay, mild).thrust, Pilot::kThrustMax);
 }
 
 } // namespace
