@@ -15,12 +15,13 @@ namespace autoplay {
 
 namespace {
 
-constexpr float kTrailEnds = 0.15f;   // share of a trail at each end left alone: its ends are fuzzy
-constexpr float kMinTrail = 8.0f;     // m: a shorter trail is too easy to miss
-constexpr float kEarly = 0.65f;       // the trail is met within this share of the flight, still fast
-constexpr float kOvershoot = 15.0f;   // m flown on at least past the trail
-constexpr float kStandClear = 4.0f;   // m a plane keeps off a trail's line before it flies in
-constexpr float kMinSine = 0.5f;      // the flight crosses the trail at 30 degrees or more
+constexpr float kTrailEnds = 0.15f; // share of a trail at each end left alone: its ends are fuzzy
+constexpr float kMinTrail = 8.0f;   // m: a shorter trail is too easy to miss
+constexpr float kEarly = 0.65f;     // the trail is met within this share of the flight, still fast
+constexpr float kOvershoot = 15.0f; // m flown on at least past the trail
+constexpr float kStandClear = 4.0f; // m a plane keeps off a trail's line before it flies in
+constexpr float kMinSine = 0.5f;    // the flight crosses the trail at 30 degrees or more
+constexpr float kHeldThrusts[] = {10.0f, 16.0f, 22.0f}; // the waiting hop, in turn by try
 constexpr float kTankRisk = 0.15f;    // odds of a rocket worth taking on the way to a bonus tank
 constexpr float kRocketRun = 52.0f;   // m a rocket coasts on ahead before it homes
 constexpr float kWithinReach = 70.0f; // m from a helicopter that makes it come at the plane
@@ -75,6 +76,13 @@ std::optional<Crossing> planCrossing(const glm::vec3& from, float heading, const
             best = c;
     }
     return best;
+}
+
+Mission9Player::Mission9Player() {
+    // A try that went wrong is not played the same way again: the waiting hops differ in length,
+    // so the helicopters meet the planes elsewhere.
+    static int tries = 0;
+    dogfight_.heldThrust = kHeldThrusts[static_cast<std::size_t>(tries++) % std::size(kHeldThrusts)];
 }
 
 Ammo Mission9Player::needs() const {

@@ -32,6 +32,7 @@ std::optional<Crossing> planCrossing(const glm::vec3& from, float heading, const
 
 class Mission9Player : public TargetPlayer {
 public:
+    Mission9Player();
     // A rocket homing on a plane is answered first, whatever else is going on.
     bool play(const Eyes& eyes, Hands& hands) override;
     Ammo needs() const override;
