@@ -22,13 +22,17 @@ constexpr float kAttackRange = 100.0f;    // m: an enemy this near a player plan
 constexpr float kReturnRange = 150.0f;    // m: an enemy beyond this from a player flies back to it
 constexpr float kFullFlight = 99.0f;      // m an enemy flies at full throttle
 constexpr float kDefendFlight = 5.0f;     // m of its defensive swing
+constexpr int kHardMission = 9;           // from this mission on the enemy flies harder
+constexpr float kSlowPlayerThrust = 7.0f; // a player's thrust below this freezes it there
+constexpr float kCrawl = 0.01f;           // share of its flights it then makes
 constexpr float kAimError = 30.0f;        // degrees either side of its aim
 constexpr float kBodyRadius = 1.5f;       // m: about a plane's half span, with slack, for danger
+constexpr float kBodyHalfHeight = 0.6f;   // m: half a plane's height, with slack
 constexpr float kSureInside = 3.0f;       // m off the ends of a trail box a crossing surely counts
 constexpr float kStillFast = 0.8f;        // share of a flight after which the plane is too slow to fire
 constexpr float kCrossValue = 1000.0f;    // what downing an enemy is worth to the plan
-constexpr float kHitCost = 700.0f;        // a rocket at a plane of ours with no heat trap left
-constexpr float kTrappedHitCost = 150.0f; // the same with a heat trap in stock
+constexpr float kHitCost = 4000.0f;       // a rocket at a plane of ours: it often hits before it homes,
+                                          // so before a heat trap can stop it
 constexpr float kRocketRun = 52.0f;       // m a rocket coasts before it homes
 // The rocket as it is seen to fly: a push of 30 m/s that fades by half its speed a second, homing
 // from 4 s on at 40 m/s turning twice the angle to its target a second, 20 s of fuel, a hit closer
@@ -88,6 +92,8 @@ bool rocketHits(const glm::vec3& from, float heading, const glm::vec3& target) {
         push *= 1.0f - kRocketDrag * kRocketStep;
         if (time >= kRocketArmed && glm::distance(p, t) < kRocketReach)
             return true;
+        if (time >= kRocketArmed && glm::distance(p, ground(from)) < 2.0f * kRocketReach)
+            return false;
     }
     return false;
 }
@@ -154,8 +160,18 @@ std::optional<float> entersAt(const glm::vec3& from, const glm::vec3& to, const 
     return enter;
 }
 
+EnemyRules EnemyRules::of(int mission, float lastThrust) {
+    EnemyRules r;
+    r.alwaysDefends = mission >= kHardMission;
+    if (mission > kHardMission)
+        r.scale = 2.0f;
+    if (mission >= kHardMission && lastThrust < kSlowPlayerThrust)
+        r.scale = kCrawl;
+    return r;
+}
+
 std::vector<EnemyFlight> enemyFlights(const glm::vec3& position, float heading,
-                                      const std::vector<PlaneSeen>& planes) {
+                                      const std::vector<PlaneSeen>& planes, const EnemyRules& rules) {
     std::vector<EnemyFlight> out;
     if (planes.empty())
         return out;
@@ -169,13 +185,15 @@ std::vector<EnemyFlight> enemyFlights(const glm::vec3& position, float heading,
         }
     }
     auto add = [&](float turn, float length, float odds) {
-        out.push_back({position, wrapDegrees(heading + turn), length, odds});
+        out.push_back({position, wrapDegrees(heading + turn), length * rules.scale, odds});
     };
     if (dmin <= kAttackRange) {
         const float a = wrapDegrees(bearing(position, nearest->aim) - heading);
         if (std::abs(a) <= 90.0f) {
             for (float e = -kAimError; e <= kAimError + 0.1f; e += 10.0f)
                 add(a + e, kFullFlight, 1.0f / 7.0f);
+        } else if (rules.alwaysDefends) {
+            add(a < 0.0f ? -90.0f : 90.0f, kFullFlight, 1.0f);
         } else {
             add(a < 0.0f ? -90.0f : 90.0f, kDefendFlight, 0.3f);
             for (float turn : {0.0f, 30.0f, 60.0f, 89.0f})
@@ -211,7 +229,8 @@ bool KeepOut::crossedBy(const glm::vec3& from, const glm::vec3& to) const {
 }
 
 float Dogfight::danger(const Eyes& eyes, const platform::SceneObject& moved, const glm::vec3& from,
-                       const glm::vec3& to, const std::string& downed) const {
+                       const glm::vec3& to, float thrust, const std::string& downed) const {
+    const EnemyRules rules = EnemyRules::of(eyes.mission(), thrust);
     std::vector<PlaneSeen> seen;
     std::vector<TrailBox> boxes;
     for (const ObjectRef& p : eyes.playerPlanes()) {
@@ -248,7 +267,7 @@ float Dogfight::danger(const Eyes& eyes, const platform::SceneObject& moved, con
     float odds = 0.0f;
     for (const ObjectRef& e : acting) {
         float hit = 0.0f;
-        for (const EnemyFlight& f : enemyFlights(e->transform().position(), headingOf(*e), seen))
+        for (const EnemyFlight& f : enemyFlights(e->transform().position(), headingOf(*e), seen, rules))
             for (const TrailBox& b : boxes)
                 if (const auto at = entersAt(f.from, f.to(), b, kBodyRadius); at && *at < kStillFast) {
                     hit += f.odds;
@@ -267,7 +286,10 @@ bool Dogfight::clear(const Eyes& eyes, const glm::vec3& from, const glm::vec3& t
         return true;
     const glm::vec3 dir = path / length;
     const glm::vec3 side = glm::normalize(glm::cross(dir, glm::vec3(0, 1, 0))) * kBodyRadius;
-    for (const glm::vec3& offset : {glm::vec3(0.0f), side, -side}) {
+    // Along the wing tips and the middle, at the body's top and bottom: a roof level with the
+    // flight height still takes the plane's belly.
+    const glm::vec3 up(0.0f, kBodyHalfHeight, 0.0f);
+    for (const glm::vec3& offset : {up, -up, side + up, side - up, up - side, -up - side}) {
         platform::Ray ray;
         ray.origin = from + offset;
         ray.direction = dir;
@@ -308,7 +330,6 @@ std::optional<Move> Dogfight::plan(const Eyes& eyes, const std::vector<ObjectRef
             if (b->halfLength > 1.0f)
                 trails.push_back({*b, e->name(), e->transform().position()});
         }
-    const float hitCost = eyes.stored("playerTeplo") > 0 ? kTrappedHitCost : kHitCost;
 
     std::vector<Option> options;
     for (const ObjectRef& p : planes) {
@@ -347,8 +368,8 @@ std::optional<Move> Dogfight::plan(const Eyes& eyes, const std::vector<ObjectRef
                     if (nearest < 1e8f)
                         o.value -= 2.0f * std::max(0.0f, nearest - keepNear);
                 }
-                o.danger = danger(eyes, plane, o.from, o.to, downed);
-                o.value -= hitCost * o.danger;
+                o.danger = danger(eyes, plane, o.from, o.to, thrust, downed);
+                o.value -= kHitCost * o.danger;
                 for (const KeepOut& k : keepOut) {
                     if (k.contains(o.to))
                         o.value -= k.stay;

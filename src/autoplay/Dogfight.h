@@ -39,7 +39,8 @@ std::optional<float> entersAt(const glm::vec3& from, const glm::vec3& to, const 
 
 // Whether a rocket launched at `from` along `heading` reaches a target resting at `target`: it
 // coasts 4 s on its launch push, then homes, turning a share of the angle each step. A target too
-// near the end of its coast, or off to its side, makes it circle until its fuel is gone.
+// near the end of its coast, or off to its side, makes it circle until its fuel is gone. One that
+// comes back past its launch point takes the plane that fired it, which waits there.
 bool rocketHits(const glm::vec3& from, float heading, const glm::vec3& target);
 
 // One flight an enemy may make next, with its odds.
@@ -58,9 +59,18 @@ struct PlaneSeen {
     glm::vec3 aim{0.0f};
 };
 
+// How hard the enemy flies in a mission, as a player soon finds out: from mission 9 on it always
+// swings round at full throttle against a plane behind it, in mission 10 it flies twice as far, and
+// in both it barely moves after a player's flight of less than 7 on the thrust slider.
+struct EnemyRules {
+    float scale = 1.0f;         // of every flight's length
+    bool alwaysDefends = false; // a target behind: always the full swing towards it, never a run
+    static EnemyRules of(int mission, float lastThrust);
+};
+
 // The flights an enemy at `position` heading `heading` may make next against these planes.
 std::vector<EnemyFlight> enemyFlights(const glm::vec3& position, float heading,
-                                      const std::vector<PlaneSeen>& planes);
+                                      const std::vector<PlaneSeen>& planes, const EnemyRules& rules = {});
 
 // An area a plane keeps out of (a gun's reach, a cliff): a rectangle on the ground.
 struct KeepOut {
@@ -85,9 +95,10 @@ public:
     std::optional<Move> toward(const Eyes& eyes, const platform::SceneObject& plane,
                                const glm::vec3& point) const;
     // Odds that the enemies' next flight goes through a player's trail if `moved` flies from
-    // `from` to `to` (every other player plane keeps its trail); `downed`: an enemy out of the fight.
+    // `from` to `to` on `thrust` (every other player plane keeps its trail); `downed`: an enemy out of the
+    // fight.
     float danger(const Eyes& eyes, const platform::SceneObject& moved, const glm::vec3& from,
-                 const glm::vec3& to, const std::string& downed = {}) const;
+                 const glm::vec3& to, float thrust, const std::string& downed = {}) const;
     // A straight flight between two points meets no building, hill or other plane of ours.
     static bool clear(const Eyes& eyes, const glm::vec3& from, const glm::vec3& to,
                       const platform::SceneObject& self);

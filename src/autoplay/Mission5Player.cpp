@@ -27,7 +27,13 @@ Ammo Mission5Player::needs() const {
 Mission5Player::Shot Mission5Player::shotAt(const glm::vec3& plane, float heading, const glm::vec3& barrel) {
     Shot s;
     const float distance = groundDistance(plane, barrel);
-    s.rotate = Pilot::rotateFor(bearing(plane, barrel) - heading);
+    const float turn = wrapDegrees(bearing(plane, barrel) - heading);
+    s.rotate = Pilot::rotateFor(turn);
+    if (std::abs(turn) > std::abs(Pilot::turnFor(s.rotate)) + 1.0f) {
+        // Further round than the wheel turns: turn as far as it goes and edge on, to face it next.
+        s.thrust = Pilot::thrustFor(3.0f);
+        return s;
+    }
     if (std::abs(distance - kShotRange) <= kShotSlack) {
         s.shoot = true;
         return s;
@@ -37,7 +43,8 @@ Mission5Player::Shot Mission5Player::shotAt(const glm::vec3& plane, float headin
 }
 
 bool Mission5Player::play(const Eyes& eyes, Hands& hands) {
-    if (Dogfight::closePrompts(eyes, hands))
+    // Looked at on every frame of the enemy's turn, not only when the common turn asks.
+    if (Dogfight::closePrompts(eyes, hands) || dogfight_.guard(eyes, hands))
         return true;
     if (!boatSeen_)
         if (const auto boat = eyes.position("M5enemyBoat")) {
@@ -79,7 +86,7 @@ std::optional<Move> Mission5Player::planMove(const Eyes& eyes) {
 std::optional<Move> Mission5Player::againstBarrel(const Eyes& eyes,
                                                   const platform::SceneObject& plane) const {
     const auto barrel = eyes.position("M5barrel");
-    if (!barrel)
+    if (!barrel || eyes.stored("playerBullets") <= 0)
         return std::nullopt;
     const glm::vec3 from = plane.transform().position();
     const glm::vec3 target(barrel->x, from.y, barrel->z);

@@ -36,7 +36,7 @@ float flightSeconds(float metres) {
 Ammo Mission6Player::needs() const {
     Ammo a;
     a.bombs = 5;
-    a.heatTraps = 2;
+    a.heatTraps = 1;
     return a;
 }
 
@@ -69,7 +69,8 @@ glm::vec3 Mission6Player::ambush(const glm::vec3& tank, const glm::vec3& velocit
 
 bool Mission6Player::play(const Eyes& eyes, Hands& hands) {
     watchTanks(eyes);
-    if (Dogfight::closePrompts(eyes, hands))
+    // Looked at on every frame of the enemy's turn, not only when the common turn asks.
+    if (Dogfight::closePrompts(eyes, hands) || dogfight_.guard(eyes, hands))
         return true;
     return MissionPlayer::play(eyes, hands);
 }
@@ -88,6 +89,7 @@ void Mission6Player::watchTanks(const Eyes& eyes) {
         k.position = p;
         if (now - k.since >= kTrackSeconds) {
             k.velocity = (p - k.from) / static_cast<float>(now - k.since);
+            k.measured = true;
             k.since = now;
             k.from = p;
         }
@@ -140,17 +142,16 @@ std::optional<Move> Mission6Player::againstTanks(const Eyes& eyes) {
     if (!lead || eyes.stored("playerCommonBombs") <= 0)
         return std::nullopt;
     const Track& k = tracks_[lead->name()];
-    if (eyes.sceneTime() - k.since < 0.1 && glm::length(k.velocity) == 0.0f)
-        return std::nullopt; // not seen moving yet: wait for its speed
+    if (!k.measured)
+        return std::nullopt; // not watched long enough to know its speed
     const glm::vec3 tank = lead->transform().position();
     // A burning wreck on the road takes a bomb meant for the tank driving past it.
     std::vector<glm::vec3> wrecks;
+    const std::vector<ObjectRef> standing = tanks(eyes);
     for (const char* name : {"M6enemyTank1", "M6enemyTank2", "M6enemyTank3"})
-        if (const ObjectRef t = eyes.find(name)) {
-            const auto standing = tanks(eyes);
-            if (std::none_of(standing.begin(), standing.end(), [&](const ObjectRef& s) { return s == t; }))
+        if (const ObjectRef t = eyes.find(name))
+            if (std::find(standing.begin(), standing.end(), t) == standing.end())
                 wrecks.push_back(t->transform().position());
-        }
     auto nearWreck = [&](const glm::vec3& p) {
         return std::any_of(wrecks.begin(), wrecks.end(),
                            [&](const glm::vec3& w) { return groundDistance(w, p) < kWreckClear; });

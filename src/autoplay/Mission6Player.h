@@ -39,6 +39,7 @@ private:
         double at = 0.0;
         glm::vec3 position{0.0f};
         glm::vec3 velocity{0.0f}; // from the samples a few seconds apart
+        bool measured = false;    // velocity holds a measure
     };
     void watchTanks(const Eyes& eyes);
     std::vector<ObjectRef> tanks(const Eyes& eyes) const;
