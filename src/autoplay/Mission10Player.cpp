@@ -112,12 +112,13 @@ std::optional<Move> Mission10Player::planMove(const Eyes& eyes) {
     };
     // A flight that lays its trail where a jet will fly next costs as much as this many metres.
     const auto risk = [&](const glm::vec3& a, const glm::vec3& b) {
-        return kRiskMetres * dogfight_.danger(eyes, self, a, b);
+        return kRiskMetres * dogfight_.danger(eyes, self, a, b, Pilot::thrustFor(groundDistance(a, b)));
     };
     Steer s = steerTowards(from, headingOf(self), to, beyond, clear, risk);
     // Every way on is too likely to draw a rocket: a move this short holds the jets to a crawl
     // too, for a few turns, until one of them has turned away.
-    const float danger = dogfight_.danger(eyes, self, from, Pilot::landing(self, s.rotate, s.thrust));
+    const float danger =
+        dogfight_.danger(eyes, self, from, Pilot::landing(self, s.rotate, s.thrust), s.thrust);
     if (s.thrust > 0.0f && danger > kHoldAbove && holds_ < kMaxHolds) {
         ++holds_;
         s.thrust = 0.0f;

@@ -184,7 +184,8 @@ std::optional<Move> Mission9Player::planMove(const Eyes& eyes) {
     if (!cross && tank && !over(*plane) && eyes.stored(progression::kPlayerTeplo) > 0) {
         const Move to = moveAgainst(eyes, *plane, *tank);
         const glm::vec3 from = plane->transform().position();
-        if (dogfight_.danger(eyes, *plane, from, Pilot::landing(*plane, to.rotate, to.thrust)) < kTankRisk)
+        if (dogfight_.danger(eyes, *plane, from, Pilot::landing(*plane, to.rotate, to.thrust), to.thrust) <
+            kTankRisk)
             m = to;
     }
     // Otherwise the shared plan: across a trail where its rocket will tell, or a wait that keeps the
