@@ -56,7 +56,8 @@ TEST(AutoplayGorgeConvoyTest, WinsWithTheBonusFromTheStoreItArrivesWith) {
         ASSERT_TRUE(store) << message;
         const std::string reward = "mission" + std::to_string(c.mission) + "Reward";
         EXPECT_EQ(store->getInt(reward, 0), 1) << name;
-        EXPECT_EQ(store->getInt("unlockedMissions", 0), c.mission + 1) << name;
+        // The autoplayer goes on into the missions after: the next one is open at least.
+        EXPECT_GE(store->getInt("unlockedMissions", 0), c.mission + 1) << name;
     }
 }
 

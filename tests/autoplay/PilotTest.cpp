@@ -238,13 +238,13 @@ TEST(PilotTest, TheGunFiresABurstOnlyWhileTheTargetIsInSight) {
         Gunner gunner;
         gunner.bulletsHit = c.bulletsHit;
         host::InputScript script;
-        std::ostringstream given;
-        autoplay::Hands hands(script, &given);
+        autoplay::Hands hands(script, nullptr);
         int shots = 0;
         for (int i = 0; i < 5; ++i)
             shots += gunner.fireGun(eyes, hands, *plane, drone) ? 1 : 0;
         EXPECT_EQ(shots, c.shots);
-        EXPECT_EQ(given.str().find("buttonBulletsShoot") != std::string::npos, c.shots > 0) << given.str();
+        const std::string given = script.pending().dump();
+        EXPECT_EQ(given.find("buttonBulletsShoot") != std::string::npos, c.shots > 0) << given;
     }
 }
 

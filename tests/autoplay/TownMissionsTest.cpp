@@ -8,7 +8,9 @@
 #include "support/TestWorld.h"
 
 #include <fmt/format.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using nlohmann::json;
 using testing_support::TempDir;
@@ -17,8 +19,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // The report of one autoplayed battle of `mission`, from a store holding `stored` (what a player
-// brings from the missions before; a rank, so that no promotion message stops the battle).
-json autoplay(int mission, int seed, const std::vector<std::pair<std::string_view, int>>& stored) {
+// brings from the missions before; a rank, so that no promotion message stops the battle). `played`:
+// the input the autoplayer gave, as its log has it.
+json autoplay(int mission, int seed, const std::vector<std::pair<std::string_view, int>>& stored,
+              std::string* played = nullptr) {
     TempDir dir;
     const fs::path data = dir.path() / "data";
     fs::create_directories(data);
@@ -36,11 +40,19 @@ json autoplay(int mission, int seed, const std::vector<std::pair<std::string_vie
         EXPECT_TRUE(store->save());
     }
     const fs::path report = dir.path() / "r.json";
+    const fs::path log = dir.path() / "played.jsonl";
     const auto run = testing_support::runSkyturn(
         {"--headless", "--autoplay", "--mission", std::to_string(mission), "--seed", std::to_string(seed),
-         "--seconds", "300", "--lang", "en", "--data-dir", data.string(), "--report", report.string()},
+         "--seconds", "300", "--lang", "en", "--data-dir", data.string(), "--report", report.string(),
+         "--autoplay-log", log.string()},
         dir.path());
     EXPECT_EQ(run.exitCode, 0) << run.err;
+    if (played) {
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        *played = text.str();
+    }
     return testing_support::readReport(report);
 }
 
@@ -52,13 +64,21 @@ const json* record(const json& report, int mission) {
 }
 
 TEST(TownMissionsTest, TheJeepIsBombedOnTheFourthFlightForTheBonus) {
-    const json r = autoplay(1, 3, {{progression::kPlayerCommonBombs, 2}, {progression::kPlayerScore, 1000}});
+    std::string played;
+    const json r =
+        autoplay(1, 3, {{progression::kPlayerCommonBombs, 2}, {progression::kPlayerScore, 1000}}, &played);
     const json* m = record(r, 1);
     ASSERT_TRUE(m) << r.dump();
     EXPECT_EQ((*m)["completed"], true);
     EXPECT_EQ((*m)["tries"], 1);
     EXPECT_EQ(r["inventory"].value("mission1Reward", 0), 1) << "at most three flights ended before the hit";
-    EXPECT_EQ(r["inventory"].value("playerCommonBombs", -1), 1) << "one bomb, no miss";
+    // The run goes on into the next missions: count the bombs dropped before mission 2's briefing.
+    const std::string mission1 = played.substr(0, played.find("INTRO_MISSION2"));
+    int bombs = 0;
+    for (auto at = mission1.find("buttonBombThrower"); at != std::string::npos;
+         at = mission1.find("buttonBombThrower", at + 1))
+        ++bombs;
+    EXPECT_EQ(bombs, 1) << "one bomb, no miss";
 }
 
 TEST(TownMissionsTest, BothTanksAreStoppedBeforeTheirBuildingsFall) {
