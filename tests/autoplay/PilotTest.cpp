@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 
 using autoplay::Eyes;
 using autoplay::Pilot;
