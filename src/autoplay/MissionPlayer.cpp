@@ -24,7 +24,7 @@ bool MissionPlayer::play(const Eyes& eyes, Hands& hands) {
             step_ = Step::Choose;
             if (!move_)
                 return false;
-            ++turns_;
+            counted_ = false;
         }
         // A plane off screen is brought into view first, as a person scrolls to it.
         if (!eyes.find(move_->plane))
@@ -43,6 +43,12 @@ bool MissionPlayer::play(const Eyes& eyes, Hands& hands) {
     if (!move_)
         return false;
     if (state == "PLAYER_SLIDERROTATE_MOVE_Begin" && step_ == Step::Steer) {
+        // A turn counts once its plane is picked: the choosing state outlasts the tap by a frame,
+        // and the plan made on it is made again.
+        if (!counted_) {
+            counted_ = true;
+            ++turns_;
+        }
         if (move_->fireFirst != Weapon::None) {
             hands.click(weaponButton(move_->fireFirst));
             move_->fireFirst = Weapon::None; // the turn comes back here once the shot is done

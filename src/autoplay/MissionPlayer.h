@@ -72,6 +72,7 @@ private:
     std::optional<Move> move_;
     Step step_ = Step::Choose;
     int turns_ = 0;
+    bool counted_ = false; // the move being made is in turns_
 };
 
 // The player for a mission (1 to 10).
