@@ -242,6 +242,7 @@ void Scene::destroy(SceneObject& object, float delaySeconds) {
     const double now = engine_.time().time;
     if (delaySeconds <= 0.0f) {
         // Lookups skip it from now on; the object and its children go at the end of the frame.
+        ++destroyStamp_;
         std::vector<SceneObject*> stack{&object};
         while (!stack.empty()) {
             SceneObject* o = stack.back();
@@ -258,6 +259,7 @@ void Scene::destroy(Component& component) {
     if (component.destroyRequested_)
         return;
     component.destroyRequested_ = true;
+    ++destroyStamp_;
     destroyQueue_.push_back({Ref<Object>(&component), engine_.time().time});
 }
 
@@ -301,6 +303,7 @@ void Scene::destroyNow(SceneObject& root) {
             tree.push_back(&c->object());
     for (SceneObject* o : tree)
         o->destroyRequested_ = true;
+    ++destroyStamp_;
     for (SceneObject* o : tree) {
         if (o->inHierarchyCache_) {
             o->inHierarchyCache_ = false;

@@ -54,6 +54,9 @@ public:
     // object still exists but lookups skip it.
     void destroy(SceneObject& object, float delaySeconds = 0.0f);
     void destroy(Component& component);
+    // Grows whenever an object or component of any scene is marked for destruction: the physics
+    // world looks for leavers only when it moved.
+    static std::uint64_t destroyStamp() { return destroyStamp_; }
 
     // Every object in creation order (roots and children), including inactive ones.
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
@@ -118,6 +121,7 @@ private:
     std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<PendingDestroy> destroyQueue_;
+    inline static std::uint64_t destroyStamp_ = 0;
     std::vector<std::unique_ptr<Component>> graveyard_; // destroyed components, freed after the queue
     bool needsCompaction_ = false;
     struct TypeList {

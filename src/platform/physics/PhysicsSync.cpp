@@ -3,6 +3,8 @@
 
 #include "platform/physics/PhysicsWorldImpl.h"
 
+#include "platform/Scene.h"
+
 namespace platform {
 
 using namespace bridge;
@@ -33,6 +35,12 @@ void PhysicsWorld::Impl::wakeAll() {
 // (re)built, bodies whose parts or settings changed are rebuilt. compareShapes: also look at
 // the shape fields of colliders that did not move (once per step; queries skip it).
 void PhysicsWorld::Impl::refresh(bool compareShapes) {
+    if (!structureDirty && destroyStamp == Scene::destroyStamp() && layerStamp == SceneObject::layerStamp()) {
+        refreshChanged(compareShapes);
+        return;
+    }
+    destroyStamp = Scene::destroyStamp();
+    layerStamp = SceneObject::layerStamp();
     for (std::size_t i = 0; i < bodies.size();) {
         BodyRec& b = *bodies[i];
         Rigidbody* rb = b.component.get();
@@ -97,6 +105,28 @@ void PhysicsWorld::Impl::refresh(bool compareShapes) {
     structureDirty = false;
 }
 
+// refresh when nothing joined, left, was destroyed or changed layer: the colliders that moved or had
+// a shape field set, in table order as the whole pass takes them, then the bodies' settings. A record
+// lives no longer than its collider (it leaves in onDisable / onDestroy), so its transform is there.
+void PhysicsWorld::Impl::refreshChanged(bool compareShapes) {
+    for (const auto& cp : colliders) {
+        ColliderRec& c = *cp;
+        if (c.transform->hierarchyVersion() != c.version || (compareShapes && c.reshaped))
+            updateCollider(c, *c.component.get(), compareShapes);
+    }
+    for (auto& bp : bodies) {
+        BodyRec& b = *bp;
+        const Rigidbody& rb = *b.component.get();
+        if (rb.isKinematic != b.kinematic || !same(rb.mass, b.mass))
+            b.dirty = true;
+        if (b.dirty)
+            rebuildBody(b);
+        else if (settingsChanged(b, rb))
+            applySettings(b, rb);
+    }
+    structureDirty = false;
+}
+
 void PhysicsWorld::Impl::updateCollider(ColliderRec& c, Collider& comp, bool compareShapes) {
     const Transform& t = comp.transform();
     const std::uint64_t version = t.hierarchyVersion();
@@ -110,10 +140,12 @@ void PhysicsWorld::Impl::updateCollider(ColliderRec& c, Collider& comp, bool com
         if (owner != c.owner)
             c.needsPlace = true;
     }
-    if (!c.needsPlace && (moved || compareShapes) &&
-        (comp.isTrigger != c.builtTrigger || comp.shape() != c.built ||
-         (moved && t.lossyScale() != c.builtScale)))
-        c.needsPlace = true;
+    if (!c.needsPlace && (moved || compareShapes)) {
+        c.reshaped = false;
+        if (comp.isTrigger() != c.builtTrigger || comp.shape() != c.built ||
+            (moved && t.lossyScale() != c.builtScale))
+            c.needsPlace = true;
+    }
     if (c.needsPlace) {
         unplace(c);
         place(c, comp);
@@ -133,6 +165,7 @@ void PhysicsWorld::Impl::updateCollider(ColliderRec& c, Collider& comp, bool com
         case Role::Trigger:
             if (c.owner) {
                 c.local = localPose(c, comp, *c.owner);
+                c.owner->triggersMoved = true;
                 break;
             }
             [[fallthrough]];
@@ -165,9 +198,8 @@ void PhysicsWorld::Impl::prepareQuery() {
                 ColliderRec& c = *cp;
                 if (c.role == Role::None)
                     continue;
-                if (Collider* comp = c.component.get();
-                    comp && comp->transform().hierarchyVersion() != c.version)
-                    updateCollider(c, *comp, false);
+                if (c.transform->hierarchyVersion() != c.version)
+                    updateCollider(c, *c.component.get(), false);
             }
         for (auto& b : bodies)
             if (b->dirty && b->component)
@@ -216,8 +248,13 @@ void PhysicsWorld::Impl::syncPoses() {
         b.rigid->activate(true);
         world.updateSingleAabb(b.rigid.get());
     }
-    // Triggers on bodies follow them: only bodies' own members need a look.
-    for (auto& bp : bodies)
+    // Triggers on bodies follow them: only bodies' own members need a look, and only while the body
+    // is awake (a sleeping one has not moved since: it falls asleep before Bullet moves it in a step,
+    // and whatever moves it wakes it) or one of its triggers moved on it.
+    for (auto& bp : bodies) {
+        if (!bp->inWorld || (!bp->rigid->isActive() && !bp->triggersMoved))
+            continue;
+        bp->triggersMoved = false;
         for (ColliderRec* m : bp->members) {
             ColliderRec& c = *m;
             if (c.role != Role::Trigger)
@@ -229,6 +266,7 @@ void PhysicsWorld::Impl::syncPoses() {
                 c.movedInStep = stepCount;
             }
         }
+    }
 }
 
 BodyRec* PhysicsWorld::Impl::ready(const Rigidbody& rb) {

@@ -100,6 +100,7 @@ struct Entry {
     int layer = 0;           // layer of the object this entry meets others by
     BodyRec* body = nullptr; // itself for a body; the owner for a trigger on a body
     bool terrain = false;    // a static height field
+    std::uint64_t key = 0;   // handle key of the component it stands for (pairs are named by it)
 };
 
 // The records are the world's own; Bullet only hands their addresses back.
@@ -118,6 +119,8 @@ enum class Role {
 struct ColliderRec : Entry {
     ColliderRec() : Entry(Kind::Static) {}
     Ref<Collider> component;                        // the collider this record builds
+    const Transform* transform = nullptr;           // the collider's own (lives as long as the record)
+    bool reshaped = false;                          // a shape field was set since the shape was compared
     Role role = Role::None;                         // how it is in the world now
     ColliderShape built;                            // the shape fields it was built from
     glm::vec3 builtScale{1.0f};                     // the object scale it was built with
@@ -161,6 +164,7 @@ struct BodyRec : Entry {
     bool hasMove = false;                // kinematic movePosition / moveRotation pending
     btTransform moveTarget = btTransform::getIdentity(); // where that move goes (object pose)
     bool writeBack = false;            // kinematic moved by a move this step: update its transform
+    bool triggersMoved = false;        // a trigger on it moved relative to it since its pose was set
     btVector3 velocityBefore{0, 0, 0}; // m/s as the step began, for relative velocities
 };
 
@@ -206,9 +210,12 @@ struct PhysicsWorld::Impl {
     struct Dispatcher : btCollisionDispatcher {
         using btCollisionDispatcher::btCollisionDispatcher;
         const Impl* impl = nullptr;
+        int tested = 0; // pairs let through since the count was last cleared
         bool awake(const btCollisionObject& o) const;
         bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-            return (awake(*a) || awake(*b)) && a->checkCollideWith(b) && b->checkCollideWith(a);
+            const bool test = (awake(*a) || awake(*b)) && a->checkCollideWith(b) && b->checkCollideWith(a);
+            tested += test ? 1 : 0;
+            return test;
         }
     };
 
@@ -234,7 +241,21 @@ struct PhysicsWorld::Impl {
     // tell both sides.
     std::vector<std::pair<PairKey, PendingEvent>> triggerTouching;
     std::uint64_t queryStamp = 0; // Transform::changeStamp() when the last query had caught up
-    std::uint64_t stepCount = 1;  // steps taken, plus one: the number of the next step
+    // Scene::destroyStamp() and SceneObject::layerStamp() when every record was last looked at: while
+    // they and the structure stay, only colliders that moved or were reshaped need a look.
+    std::uint64_t destroyStamp = 0;
+    std::uint64_t layerStamp = 0;
+    // Bodies awake as the last step began, and the manifolds and pairs Bullet had after it: a step
+    // in which nothing was awake and no pair was tested leaves the touching pairs as they were.
+    bool anyAwake = true;
+    int manifoldsAfterStep = -1;
+    struct Touch {
+        PairKey key;  // the pair
+        int manifold; // one of its contact manifolds
+    };
+    std::vector<Touch> touchScratch; // collectEvents' working lists, kept to save allocations
+    std::vector<PairKey> keysScratch;
+    std::uint64_t stepCount = 1; // steps taken, plus one: the number of the next step
 
     Impl();
     ~Impl();
@@ -273,6 +294,7 @@ struct PhysicsWorld::Impl {
 
     // Keeping up with the scene: poses in and out (PhysicsSync.cpp).
     void refresh(bool compareShapes);
+    void refreshChanged(bool compareShapes);
     void updateCollider(ColliderRec& c, Collider& comp, bool compareShapes);
     void prepareQuery();
     void syncPoses();

@@ -87,7 +87,7 @@ TEST(SleepingTest, OnlyABodyThatIsExactlyStillSleeps) {
     drifting.setVelocity(glm::vec3(0, 0, 1e-6f)); // far below any speed, but not zero
     SceneObject& ground = w.scene().createObject("Ground");
     ground.transform().setPosition(glm::vec3(0, -20.5f, 0));
-    ground.addComponent<BoxCollider>().size = glm::vec3(20, 1, 20);
+    ground.addComponent<BoxCollider>().setSize(glm::vec3(20, 1, 20));
     SceneObject& crate = w.scene().createObject("Resting");
     crate.transform().setPosition(glm::vec3(0, -19.5f, 0));
     crate.addComponent<BoxCollider>();
@@ -134,7 +134,7 @@ TEST(SleepingTest, EveryWayOfMovingOrChangingABodyWakesIt) {
         {"moveRotation", [](World&, Rigidbody& rb) { rb.moveRotation(quatFromEuler(glm::vec3(0, 45, 0))); }},
         {"wakeUp", [](World&, Rigidbody& rb) { rb.wakeUp(); }},
         {"collider resized",
-         [](World&, Rigidbody& rb) { rb.object().getComponent<BoxCollider>()->size = glm::vec3(2); }},
+         [](World&, Rigidbody& rb) { rb.object().getComponent<BoxCollider>()->setSize(glm::vec3(2)); }},
         {"collider added", [](World&, Rigidbody& rb) { rb.object().addComponent<SphereCollider>(); }},
         {"layer", [](World&, Rigidbody& rb) { rb.object().setLayer(3); }},
         {"useGravity", [](World&, Rigidbody& rb) { rb.useGravity = true; }},
@@ -227,8 +227,8 @@ TEST(SleepingTest, ATriggerThatArrivesOrMovesMeetsWhatSleepsThereOnce) {
          [](World& w) {
              SceneObject& zone = w.scene().createObject("NewZone");
              auto& box = zone.addComponent<BoxCollider>();
-             box.isTrigger = true;
-             box.size = glm::vec3(3);
+             box.setTrigger(true);
+             box.setSize(glm::vec3(3));
              zone.addComponent<TriggerLog>();
          },
          "NewZone", "Sleeper"},
@@ -253,12 +253,12 @@ TEST(SleepingTest, ATriggerThatArrivesOrMovesMeetsWhatSleepsThereOnce) {
         Rigidbody& sleeper = w.floatingBox("Sleeper", glm::vec3(0));
         SceneObject& sensor = w.scene().createObject("Sensor", &sleeper.transform());
         sensor.transform().setLocalPosition(glm::vec3(0, 20, 0));
-        sensor.addComponent<BoxCollider>().isTrigger = true;
+        sensor.addComponent<BoxCollider>().setTrigger(true);
         SceneObject& zone = w.scene().createObject("Zone");
         zone.transform().setPosition(glm::vec3(0, -20, 0));
         auto& box = zone.addComponent<BoxCollider>();
-        box.isTrigger = true;
-        box.size = glm::vec3(3);
+        box.setTrigger(true);
+        box.setSize(glm::vec3(3));
         zone.addComponent<TriggerLog>();
         SceneObject& post = w.scene().createObject("Post");
         post.transform().setPosition(glm::vec3(0, 0, 6));
