@@ -182,7 +182,8 @@ Transform& Transform::root() {
 
 namespace {
 std::uint64_t changeCounter = 0; // one clock for all transforms, so stamps along a chain compare
-}
+std::uint64_t watchedChange = 0; // the newest stamp that reached a watched transform
+} // namespace
 
 void Transform::changed() {
     version_ = ++changeCounter;
@@ -191,12 +192,18 @@ void Transform::changed() {
 
 void Transform::markChain(std::uint64_t version) {
     chainVersion_ = version;
+    if (watchers_)
+        watchedChange = version;
     for (Transform* c : children_)
         c->markChain(version);
 }
 
 std::uint64_t Transform::changeStamp() {
     return changeCounter;
+}
+
+std::uint64_t Transform::watchedChangeStamp() {
+    return watchedChange;
 }
 
 } // namespace platform

@@ -81,6 +81,11 @@ public:
     std::uint64_t hierarchyVersion() const { return chainVersion_; }
     // The newest change stamp of any transform: unchanged means nothing has moved anywhere.
     static std::uint64_t changeStamp();
+    // The same for watched transforms and the transforms below them: the physics world watches its
+    // colliders' and looks for moved ones only when this grew. Watches count.
+    static std::uint64_t watchedChangeStamp();
+    void watch() { ++watchers_; }
+    void unwatch() { --watchers_; }
 
 private:
     friend class SceneObject;
@@ -97,6 +102,7 @@ private:
     std::vector<Transform*> children_; // in sibling order
     std::uint64_t version_ = 0;        // change stamp of this transform's own last change
     std::uint64_t chainVersion_ = 0;   // the newest of version_ along the parent chain
+    std::uint32_t watchers_ = 0;       // watch() calls not yet undone
 };
 
 } // namespace platform

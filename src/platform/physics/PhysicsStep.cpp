@@ -18,14 +18,16 @@ void PhysicsWorld::Impl::step(float dt) {
         BodyRec& b = *bp;
         if (!b.inWorld)
             continue;
-        anyAwake = anyAwake || b.rigid->isActive();
-        if (!b.kinematic) {
-            const Rigidbody& rb = *b.component.get();
-            btRigidBody& r = *b.rigid;
+        btRigidBody& r = *b.rigid;
+        const bool awake = r.isActive();
+        anyAwake = anyAwake || awake;
+        // A sleeping body's velocities are zero (Bullet clears them as it falls asleep): no drag.
+        if (awake && !b.kinematic) {
+            const Rigidbody& rb = *b.rigidbody;
             r.setLinearVelocity(r.getLinearVelocity() * Rigidbody::dragFactor(rb.drag, dt));
             r.setAngularVelocity(r.getAngularVelocity() * Rigidbody::dragFactor(rb.angularDrag, dt));
         }
-        b.velocityBefore = b.rigid->getLinearVelocity();
+        b.velocityBefore = r.getLinearVelocity();
     }
     dispatcher.tested = 0;
     world.stepSimulation(dt, 0, dt);

@@ -41,6 +41,8 @@ void PhysicsWorld::Impl::refresh(bool compareShapes) {
     }
     destroyStamp = Scene::destroyStamp();
     layerStamp = SceneObject::layerStamp();
+    watchedStamp = Transform::watchedChangeStamp();
+    anyReshaped = anyReshaped && !compareShapes;
     for (std::size_t i = 0; i < bodies.size();) {
         BodyRec& b = *bodies[i];
         Rigidbody* rb = b.component.get();
@@ -109,14 +111,19 @@ void PhysicsWorld::Impl::refresh(bool compareShapes) {
 // a shape field set, in table order as the whole pass takes them, then the bodies' settings. A record
 // lives no longer than its collider (it leaves in onDisable / onDestroy), so its transform is there.
 void PhysicsWorld::Impl::refreshChanged(bool compareShapes) {
-    for (const auto& cp : colliders) {
-        ColliderRec& c = *cp;
-        if (c.transform->hierarchyVersion() != c.version || (compareShapes && c.reshaped))
-            updateCollider(c, *c.component.get(), compareShapes);
+    const std::uint64_t watched = Transform::watchedChangeStamp();
+    if (watched != watchedStamp || (compareShapes && anyReshaped)) {
+        for (const auto& cp : colliders) {
+            ColliderRec& c = *cp;
+            if (c.transform->hierarchyVersion() != c.version || (compareShapes && c.reshaped))
+                updateCollider(c, *c.component.get(), compareShapes);
+        }
+        watchedStamp = watched;
+        anyReshaped = anyReshaped && !compareShapes;
     }
     for (auto& bp : bodies) {
         BodyRec& b = *bp;
-        const Rigidbody& rb = *b.component.get();
+        const Rigidbody& rb = *b.rigidbody;
         if (rb.isKinematic != b.kinematic || !same(rb.mass, b.mass))
             b.dirty = true;
         if (b.dirty)
@@ -220,7 +227,7 @@ void PhysicsWorld::Impl::syncPoses() {
         BodyRec& b = *bp;
         if (!b.inWorld)
             continue;
-        const Transform& t = b.component->transform();
+        const Transform& t = *b.transform;
         btTransform target;
         if (b.hasMove) {
             b.hasMove = false;
@@ -290,7 +297,7 @@ void PhysicsWorld::Impl::writeBack() {
         if (!b.inWorld || (b.kinematic && !b.writeBack))
             continue;
         b.writeBack = false;
-        Transform& t = b.component->transform();
+        Transform& t = *b.transform;
         // Asleep, Bullet has not moved it: its pose is still the one written.
         if (!b.rigid->isActive() && t.hierarchyVersion() == b.version)
             continue;
@@ -303,8 +310,7 @@ void PhysicsWorld::Impl::writeBack() {
         b.version = t.hierarchyVersion();
         // Our own write: the parts did not move relative to the body.
         for (ColliderRec* m : b.members)
-            if (Collider* mc = m->component.get())
-                m->version = mc->transform().hierarchyVersion();
+            m->version = m->transform->hierarchyVersion();
     }
 }
 

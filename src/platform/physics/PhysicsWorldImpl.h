@@ -118,22 +118,23 @@ enum class Role {
 
 struct ColliderRec : Entry {
     ColliderRec() : Entry(Kind::Static) {}
-    Ref<Collider> component;                        // the collider this record builds
-    const Transform* transform = nullptr;           // the collider's own (lives as long as the record)
-    bool reshaped = false;                          // a shape field was set since the shape was compared
-    Role role = Role::None;                         // how it is in the world now
-    ColliderShape built;                            // the shape fields it was built from
-    glm::vec3 builtScale{1.0f};                     // the object scale it was built with
-    bool builtTrigger = false;                      // isTrigger when it was built
-    float volume = 0.0f;                            // m³ of the scaled shape, spreads the body's mass
-    std::vector<float> samples;                     // terrain heights Bullet reads (it keeps a pointer)
-    btVector3 terrainOffset{0, 0, 0};               // terrain: shape middle from sample (0, 0), metres
-    std::unique_ptr<btCollisionShape> shape;        // the primitive
-    std::unique_ptr<btCollisionObject> object;      // static or ghost object; empty for a part
-    BodyRec* owner = nullptr;                       // the body it belongs to (part, or trigger on a body)
-    int childIndex = -1;                            // part: index in the owner's compound
+    // Looked at every step, so kept together at the front.
+    Transform* transform = nullptr;            // the collider's own, watched (lives as long as the record)
+    std::uint64_t version = 0;                 // transform version last looked at
+    bool reshaped = false;                     // a shape field was set since the shape was compared
+    Ref<Collider> component;                   // the collider this record builds
+    Role role = Role::None;                    // how it is in the world now
+    ColliderShape built;                       // the shape fields it was built from
+    glm::vec3 builtScale{1.0f};                // the object scale it was built with
+    bool builtTrigger = false;                 // isTrigger when it was built
+    float volume = 0.0f;                       // m³ of the scaled shape, spreads the body's mass
+    std::vector<float> samples;                // terrain heights Bullet reads (it keeps a pointer)
+    btVector3 terrainOffset{0, 0, 0};          // terrain: shape middle from sample (0, 0), metres
+    std::unique_ptr<btCollisionShape> shape;   // the primitive
+    std::unique_ptr<btCollisionObject> object; // static or ghost object; empty for a part
+    BodyRec* owner = nullptr;                  // the body it belongs to (part, or trigger on a body)
+    int childIndex = -1;                       // part: index in the owner's compound
     btTransform local = btTransform::getIdentity(); // part, trigger on a body: pose in the owner's frame
-    std::uint64_t version = 0;                      // transform version last looked at
     bool needsPlace = true;                         // build and place at the next refresh
     bool lookAgain = true;                          // find the owner body again at the next refresh
     std::uint64_t movedInStep = 0;                  // trigger: the step it was last placed or moved for
@@ -142,6 +143,8 @@ struct ColliderRec : Entry {
 struct BodyRec : Entry {
     BodyRec() : Entry(Kind::Body) { body = this; }
     Ref<Rigidbody> component;                  // the body this record simulates
+    Rigidbody* rigidbody = nullptr;            // the same, for the per-step passes (the record leaves first)
+    Transform* transform = nullptr;            // its transform
     std::unique_ptr<btCompoundShape> compound; // two or more solid parts; destroyed after the body
     std::unique_ptr<btRigidBody> rigid;        // Bullet's body, in its world while inWorld
     std::vector<ColliderRec*> members;         // parts and triggers owned (records of the same world)
@@ -245,6 +248,10 @@ struct PhysicsWorld::Impl {
     // they and the structure stay, only colliders that moved or were reshaped need a look.
     std::uint64_t destroyStamp = 0;
     std::uint64_t layerStamp = 0;
+    // Transform::watchedChangeStamp() when every collider's move had been seen, and whether a shape
+    // field was set since every shape was compared.
+    std::uint64_t watchedStamp = 0;
+    bool anyReshaped = false;
     // Bodies awake as the last step began, and the manifolds and pairs Bullet had after it: a step
     // in which nothing was awake and no pair was tested leaves the touching pairs as they were.
     bool anyAwake = true;
