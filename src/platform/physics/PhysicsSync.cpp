@@ -82,14 +82,8 @@ void PhysicsWorld::Impl::refresh(bool compareShapes) {
     for (auto& bp : bodies) {
         BodyRec& b = *bp;
         Rigidbody& rb = *b.component.get();
-        if (rb.isKinematic != b.kinematic || !same(rb.mass, b.mass))
-            b.dirty = true;
-        if (b.dirty) {
-            rebuildBody(b);
+        if (catchUp(b, rb))
             continue;
-        }
-        if (settingsChanged(b, rb))
-            applySettings(b, rb);
         const int layer = layerOf(rb.object());
         if (layer != b.layer) {
             b.layer = layer;
@@ -121,16 +115,8 @@ void PhysicsWorld::Impl::refreshChanged(bool compareShapes) {
         watchedStamp = watched;
         anyReshaped = anyReshaped && !compareShapes;
     }
-    for (auto& bp : bodies) {
-        BodyRec& b = *bp;
-        const Rigidbody& rb = *b.rigidbody;
-        if (rb.isKinematic != b.kinematic || !same(rb.mass, b.mass))
-            b.dirty = true;
-        if (b.dirty)
-            rebuildBody(b);
-        else if (settingsChanged(b, rb))
-            applySettings(b, rb);
-    }
+    for (auto& bp : bodies)
+        catchUp(*bp, *bp->rigidbody);
     structureDirty = false;
 }
 
@@ -282,13 +268,21 @@ BodyRec* PhysicsWorld::Impl::ready(const Rigidbody& rb) {
     if (slotOf(const_cast<Rigidbody&>(rb)) < 0)
         return nullptr;
     BodyRec& b = rec(rb);
+    catchUp(b, rb);
+    return &b;
+}
+
+// A body whose parts, mass or kind changed is rebuilt (true); other settings are applied in place.
+bool PhysicsWorld::Impl::catchUp(BodyRec& b, const Rigidbody& rb) {
     if (rb.isKinematic != b.kinematic || !same(rb.mass, b.mass))
         b.dirty = true;
-    if (b.dirty)
+    if (b.dirty) {
         rebuildBody(b);
-    else if (settingsChanged(b, rb))
+        return true;
+    }
+    if (settingsChanged(b, rb))
         applySettings(b, rb);
-    return &b;
+    return false;
 }
 
 void PhysicsWorld::Impl::writeBack() {

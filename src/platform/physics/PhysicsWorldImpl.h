@@ -307,6 +307,7 @@ struct PhysicsWorld::Impl {
     void syncPoses();
     void writeBack();
     BodyRec* ready(const Rigidbody& rb);
+    bool catchUp(BodyRec& b, const Rigidbody& rb);
 
     // The step and its enter events (PhysicsStep.cpp).
     struct Side {
