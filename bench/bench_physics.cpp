@@ -25,16 +25,16 @@ void BM_StepPileOf300Bodies(benchmark::State& state) {
     Scene& scene = engine.scene();
     SceneObject& ground = scene.createObject("Ground");
     ground.transform().setPosition(glm::vec3(0, -0.5f, 0));
-    ground.addComponent<BoxCollider>().size = glm::vec3(40, 1, 40);
+    ground.addComponent<BoxCollider>().setSize(glm::vec3(40, 1, 40));
     // Boxes and balls dropped into a 6 m square heap.
     for (int i = 0; i < 300; ++i) {
         SceneObject& o = scene.createObject("Body");
         const glm::vec2 p = spread(i) * 6.0f - 3.0f;
         o.transform().setPosition(glm::vec3(p.x, 1.0f + 0.4f * static_cast<float>(i), p.y));
         if (i % 2)
-            o.addComponent<BoxCollider>().size = glm::vec3(0.8f);
+            o.addComponent<BoxCollider>().setSize(glm::vec3(0.8f));
         else
-            o.addComponent<SphereCollider>().radius = 0.4f;
+            o.addComponent<SphereCollider>().setRadius(0.4f);
         o.addComponent<Rigidbody>();
     }
     for (int i = 0; i < 400; ++i) // 8 s: the heap has landed
@@ -55,7 +55,7 @@ void BM_1000RayCastsAmong300Colliders(benchmark::State& state) {
         o.transform().setPosition(
             glm::vec3(4.0f * static_cast<float>(i % 20), 0, 4.0f * static_cast<float>(i / 20)));
         o.transform().setEulerAngles(glm::vec3(0, 17.0f * static_cast<float>(i), 0));
-        o.addComponent<BoxCollider>().size = glm::vec3(1.0f + 0.01f * static_cast<float>(i % 100), 2, 1.5f);
+        o.addComponent<BoxCollider>().setSize(glm::vec3(1.0f + 0.01f * static_cast<float>(i % 100), 2, 1.5f));
     }
     engine.step();
     // Taps from above and shots across the town; about half hit something.

@@ -1,8 +1,11 @@
 // The battle's physics against its floor: Level1 started for missions 1, 3 and 5 the way the game
-// starts it (a store holding the mission, the headless host's set-up) and left idle, then in the same
-// process (a) whole engine frames of 1/60 s and (b) a bare Bullet world holding copies of the same
-// bodies, shapes, drag and triggers, copied when the frames are done and given the same sleeping,
-// stepped over the same game time.
+// starts it (a store holding the mission, the headless host's set-up) and left idle until its start-up
+// is over (mission 5's far-side bodies come at 6 s, its second barrier pole settles by 21 s), then in
+// the same process (a) whole engine frames of 1/60 s and (b) a bare Bullet world holding copies of
+// the same bodies, shapes, drag and triggers, copied as the frames begin (poses, velocities and who
+// sleeps included) and stepped as often as the world, each time right after the frame that stepped
+// it: both then run among the rest of the game's work, with the caches it leaves. Each step of either
+// is timed on its own, so both carry the same clock reads.
 // Counters, game seconds per wall second: `frame` (whole frames), `physics` (the physics steps inside
 // those frames), `bare` (the copy); `frameOverBare` and `physicsOverBare` are the ratios of wall time;
 // `worldBodies` and `asleep` are the game's bodies and how many sleep, `bodies` and `bareAsleep` the
@@ -27,7 +30,7 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60; // s: one headless frame
-constexpr double kWarmUp = 5.0;     // game s before measuring: start-up done, the mission idles
+constexpr double kWarmUp = 25.0;    // game s before measuring: start-up done, the mission idles
 constexpr double kMeasured = 60.0;  // game s measured, both worlds
 using Clock = std::chrono::steady_clock;
 
@@ -55,24 +58,26 @@ void BM_Level1IdleAgainstBareBullet(benchmark::State& state) {
         const int frames = static_cast<int>(kMeasured / kFrame + 0.5);
         for (int i = 0; i < static_cast<int>(kWarmUp / kFrame); ++i)
             engine.frame(kFrame);
-
-        double physics = 0;
-        const Clock::time_point fullStart = Clock::now();
-        for (int i = 0; i < frames; ++i) {
-            engine.frame(kFrame);
-            physics += engine.profile().physics;
-        }
-        const double full = secondsSince(fullStart);
-        // Copied after the measured frames, so bodies the mission made meanwhile are in it.
+        // The copy shares the world's shapes: the idle mission must keep its colliders meanwhile.
         platform::BulletFloor floor(engine.physics());
-        const int steps = static_cast<int>(kMeasured / platform::Time::kFixedDeltaTime + 0.5);
-        for (int i = 0; i < static_cast<int>(kWarmUp / platform::Time::kFixedDeltaTime); ++i)
-            floor.step(platform::Time::kFixedDeltaTime); // the copy's bodies settle and sleep as they would
+        const std::size_t colliders = engine.physics().colliderCount();
 
-        const Clock::time_point bareStart = Clock::now();
-        for (int i = 0; i < steps; ++i)
-            floor.step(platform::Time::kFixedDeltaTime);
-        const double bare = secondsSince(bareStart);
+        double physics = 0, full = 0, bare = 0;
+        for (int i = 0; i < frames; ++i) {
+            const Clock::time_point frameStart = Clock::now();
+            engine.frame(kFrame);
+            full += secondsSince(frameStart);
+            physics += engine.profile().physics;
+            for (int s = 0; s < engine.profile().physicsSteps; ++s) {
+                const Clock::time_point stepStart = Clock::now();
+                floor.step(platform::Time::kFixedDeltaTime);
+                bare += secondsSince(stepStart);
+            }
+        }
+        if (engine.physics().colliderCount() != colliders) {
+            state.SkipWithError("colliders came or went while the mission idled");
+            break;
+        }
 
         state.SetIterationTime(full);
         state.counters["frame"] = kMeasured / full;

@@ -31,7 +31,7 @@ int main() {
 
     // The ground: a collider with no rigid body is static.
     SceneObject& ground = engine.scene().createObject("Ground");
-    ground.addComponent<BoxCollider>().size = {50, 1, 50};
+    ground.addComponent<BoxCollider>().setSize({50, 1, 50});
 
     // The box: a rigid body with a collider, 10 m up.
     SceneObject& box = engine.scene().createObject("Box");

@@ -115,16 +115,16 @@ std::optional<TrailBox> trailOf(const platform::SceneObject& plane) {
         return std::nullopt;
     const platform::BoxCollider& box = *boxes[1];
     const platform::Transform& t = plane.transform();
-    const glm::vec3 centre = t.position() + t.rotation() * box.center;
+    const glm::vec3 centre = t.position() + t.rotation() * box.center();
     const glm::vec3 forward = t.forward();
     TrailBox b;
     b.centre = ground(centre);
     const glm::vec2 f = ground(forward);
     b.axis = glm::length(f) > 1e-4f ? glm::normalize(f) : glm::vec2(0.0f, 1.0f);
-    b.halfLength = box.size.z * 0.5f;
-    b.halfWidth = box.size.x * 0.5f;
+    b.halfLength = box.size().z * 0.5f;
+    b.halfWidth = box.size().x * 0.5f;
     b.y = centre.y;
-    b.halfHeight = box.size.y * 0.5f;
+    b.halfHeight = box.size().y * 0.5f;
     return b;
 }
 

@@ -47,7 +47,7 @@ platform::Bounds solidBounds(const platform::SceneObject& o) {
     bool any = false;
     glm::vec3 lo(0.0f), hi(0.0f);
     for (const platform::Collider* c : o.getComponentsInChildren<platform::Collider>()) {
-        if (c->isTrigger || !c->enabled())
+        if (c->isTrigger() || !c->enabled())
             continue;
         const platform::Bounds b = c->bounds();
         lo = any ? glm::min(lo, b.min()) : b.min();
@@ -208,14 +208,14 @@ bool Pilot::hits(const platform::SceneObject& target, const glm::vec3& point, fl
     // Box by box: the boxes of a vehicle's parts leave gaps that one box around them all would not.
     const glm::vec3 grow(-inset, kSurfaceSlack, -inset); // a point on the top lies on the box
     for (const platform::Collider* c : target.getComponentsInChildren<platform::Collider>()) {
-        if (c->isTrigger || !c->enabled())
+        if (c->isTrigger() || !c->enabled())
             continue;
         if (const auto* box = dynamic_cast<const platform::BoxCollider*>(c)) {
             // In the box's own frame: a vehicle parked at an angle does not fill the square around it.
             const platform::Transform& t = c->object().transform();
             const glm::vec3 scale = glm::max(glm::abs(t.lossyScale()), glm::vec3(1e-6f));
-            const glm::vec3 local = t.inverseTransformPoint(point) - box->center;
-            const glm::vec3 half = glm::max(box->size * 0.5f + grow / scale, glm::vec3(0.0f));
+            const glm::vec3 local = t.inverseTransformPoint(point) - box->center();
+            const glm::vec3 half = glm::max(box->size() * 0.5f + grow / scale, glm::vec3(0.0f));
             if (glm::all(glm::lessThanEqual(glm::abs(local), half)))
                 return true;
             continue;

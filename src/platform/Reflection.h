@@ -329,10 +329,10 @@ public:
     }
 
     // A field read and written through accessors, for values whose change must take effect
-    // elsewhere (a body's mass, a collider's size).
-    template <class V, class B, class S>
-    requires std::is_base_of_v<B, T> TypeBuilder& property(std::string name, V (B::*getter)() const,
-                                                           void (S::*setter)(V)) {
+    // elsewhere (a body's mass, a collider's size). The getter may return a reference.
+    template <class G, class V, class B, class S>
+    requires std::is_base_of_v<B, T> && std::is_same_v<std::remove_cvref_t<G>, std::remove_cvref_t<V>>
+        TypeBuilder& property(std::string name, G (B::*getter)() const, void (S::*setter)(V)) {
         using Tr = FieldTraits<std::remove_cvref_t<V>>;
         using Plain = std::remove_cvref_t<V>;
         FieldInfo f;
@@ -342,7 +342,7 @@ public:
             Plain value{};
             if (!Tr::read(v, value, r, err))
                 return false;
-            (static_cast<T&>(c).*setter)(value);
+            (static_cast<T&>(c).*setter)(std::move(value));
             return true;
         };
         f.check = [](const json& v, const RefResolver& r, std::string& err) {

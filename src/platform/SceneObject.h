@@ -5,6 +5,7 @@
 #include "platform/Object.h"
 #include "platform/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,12 @@ public:
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer; }
+    void setLayer(int layer) {
+        layer_ = layer;
+        ++layerStamp_;
+    }
+    // Grows with every setLayer of any object: the physics world looks at layers only when it moved.
+    static std::uint64_t layerStamp() { return layerStamp_; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -74,6 +80,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    inline static std::uint64_t layerStamp_ = 0;
     bool activeSelf_ = true;
     bool keepOnLoad_ = false;
     bool destroyRequested_ = false;

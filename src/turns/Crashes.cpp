@@ -67,9 +67,9 @@ platform::Rigidbody& loosen(SceneObject& propeller) {
     if (!body)
         body = &propeller.addComponent<platform::Rigidbody>();
     auto& capsule = propeller.addComponent<platform::CapsuleCollider>();
-    capsule.radius = 0.1f;
-    capsule.height = 1.5f;
-    capsule.direction = 0; // the blades lie across the nose
+    capsule.setRadius(0.1f);
+    capsule.setHeight(1.5f);
+    capsule.setDirection(0); // the blades lie across the nose
     body->useGravity = true;
     propeller.scene().destroy(propeller, kPropellerLooseSeconds);
     return *body;

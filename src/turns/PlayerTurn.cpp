@@ -245,9 +245,9 @@ void onFlightEnd(Scene1Manager& m) {
 
 platform::BoxCollider& addTrailBox(SceneObject& plane, float length) {
     auto& box = plane.addComponent<platform::BoxCollider>();
-    box.isTrigger = true;
-    box.center = glm::vec3(0.0f, 0.0f, -length / 2.0f);
-    box.size = glm::vec3(kTrailBoxWidth, kTrailBoxHeight, length);
+    box.setTrigger(true);
+    box.setCenter(glm::vec3(0.0f, 0.0f, -length / 2.0f));
+    box.setSize(glm::vec3(kTrailBoxWidth, kTrailBoxHeight, length));
     return box;
 }
 

@@ -40,8 +40,8 @@ TEST(Mission8PlayerTest, ABombMeetsATurnedTruckOnlyOnItsOwnBox) {
     testing_support::TestWorld world;
     platform::SceneObject& truck = world.scene().createObject("truck");
     auto& box = truck.addComponent<platform::BoxCollider>();
-    box.center = {0, 1.5f, 0};
-    box.size = {2.5f, 3, 7};
+    box.setCenter({0, 1.5f, 0});
+    box.setSize({2.5f, 3, 7});
     truck.transform().setPositionAndRotation({100, 0, 200},
                                              glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
     struct Case {

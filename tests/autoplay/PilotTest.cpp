@@ -176,7 +176,7 @@ TEST(PilotTest, TheBombSightAndTheGunSightFindWhatTheyAimAt) {
     EXPECT_GT(range, 100.0f);
     EXPECT_LT(range, 400.0f);
     SceneObject& drone = b.world.scene().createObject("TestDrone");
-    drone.addComponent<platform::BoxCollider>().size = glm::vec3(2.0f);
+    drone.addComponent<platform::BoxCollider>().setSize(glm::vec3(2.0f));
     b.place(*plane, {-450, 100}, 0);
     const float h = b.director->playerPlanesAirHeight;
     const struct {
@@ -217,7 +217,7 @@ TEST(PilotTest, TheGunFiresABurstOnlyWhileTheTargetIsInSight) {
     b.world.run(0.1);
     const Ref<SceneObject> plane = b.find("PlayerPlane1");
     SceneObject& drone = b.world.scene().createObject("TestDrone");
-    drone.addComponent<platform::BoxCollider>().size = glm::vec3(2.0f);
+    drone.addComponent<platform::BoxCollider>().setSize(glm::vec3(2.0f));
     const Eyes eyes(*b.world.engine);
     const glm::vec3 p = plane->transform().position();
     const glm::vec3 ahead = p + plane->transform().forward() * 50.0f;

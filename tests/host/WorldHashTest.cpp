@@ -35,7 +35,7 @@ std::string hashOf(const World& s) {
     const auto ground = [&](const char* name, glm::vec3 at) {
         SceneObject& o = w.scene().createObject(name);
         o.transform().setPosition(at + glm::vec3(0, -0.5f, 0));
-        o.addComponent<BoxCollider>().size = glm::vec3(50, 1, 50);
+        o.addComponent<BoxCollider>().setSize(glm::vec3(50, 1, 50));
     };
     const auto box = [&](const char* name, glm::vec3 at, glm::vec3 velocity) {
         SceneObject& o = w.scene().createObject(name);

@@ -59,7 +59,7 @@ struct AIWorld {
         body.useGravity = false;
         body.drag = 2.0f; // settles a flight within a few seconds
         body.angularDrag = 4.0f;
-        o.addComponent<platform::BoxCollider>().size = {2, 1, 4};
+        o.addComponent<platform::BoxCollider>().setSize({2, 1, 4});
         return o;
     }
 
@@ -222,8 +222,8 @@ TEST_F(EnemyAI, AttackTableDefendsFleesOrAttacks) {
 TEST_F(EnemyAI, AttackAimsAtTheMiddleOfThePlayersTrailBox) {
     w.place(80, 0); // ahead, but its last flight lies to the right
     auto& trail = w.player->addComponent<platform::BoxCollider>();
-    trail.isTrigger = true;
-    trail.center = {60, 0, 0};
+    trail.setTrigger(true);
+    trail.setCenter({60, 0, 0});
     w.director->activeEnemyPlane = Ref<SceneObject>(w.enemy);
     w.handle(GameStatus::ENEMY_PLANE_ATTACK_ROTATE_Begin);
     EXPECT_EQ(w.director->m_focusedObject.get(), w.player);
@@ -355,11 +355,11 @@ TEST_F(EnemyAI, WholeTurnLeavesATrailBoxOverItsFlight) {
     ASSERT_GT(d, 1.0f);
     auto boxes = w.enemy->getComponents<platform::BoxCollider>();
     ASSERT_EQ(boxes.size(), 2u) << "body box and trail box";
-    EXPECT_TRUE(boxes[1]->isTrigger);
-    EXPECT_NEAR(boxes[1]->size.z, d, 1e-3f * d);
-    EXPECT_EQ(boxes[1]->size.x, 3.0f);
-    EXPECT_EQ(boxes[1]->size.y, 10.0f);
-    EXPECT_NEAR(boxes[1]->center.z, -d / 2, 1e-3f * d);
+    EXPECT_TRUE(boxes[1]->isTrigger());
+    EXPECT_NEAR(boxes[1]->size().z, d, 1e-3f * d);
+    EXPECT_EQ(boxes[1]->size().x, 3.0f);
+    EXPECT_EQ(boxes[1]->size().y, 10.0f);
+    EXPECT_NEAR(boxes[1]->center().z, -d / 2, 1e-3f * d);
 
     // The next turn wipes the old box before it flies again.
     ASSERT_TRUE(w.runTurn());

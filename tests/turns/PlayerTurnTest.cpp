@@ -94,7 +94,7 @@ TEST_F(PlayerTurn, TapTurnAndFlyLeaveATrailBoxAsLongAsTheFlight) {
     auto boxes = plane->getComponents<platform::BoxCollider>();
     ASSERT_EQ(boxes.size(), 2u) << "body box and trail box";
     const platform::BoxCollider& trail = *boxes[1];
-    EXPECT_TRUE(trail.isTrigger);
+    EXPECT_TRUE(trail.isTrigger());
     const std::string prefix = "Самолет пролетел дистанцию: ";
     float logged = -1;
     for (const platform::LogLine& l : world.log.sink().lines())
@@ -106,10 +106,10 @@ TEST_F(PlayerTurn, TapTurnAndFlyLeaveATrailBoxAsLongAsTheFlight) {
     const auto* body = plane->getComponent<platform::Rigidbody>();
     const float coast = 100.0f * 20.0f / body->mass / body->drag;
     EXPECT_NEAR(logged, coast, 0.02f * coast);
-    EXPECT_NEAR(trail.size.z, logged, 1e-3f * logged);
-    EXPECT_EQ(trail.size.x, 3.0f);
-    EXPECT_EQ(trail.size.y, 10.0f);
-    EXPECT_NEAR(trail.center.z, -logged / 2, 1e-3f * logged);
+    EXPECT_NEAR(trail.size().z, logged, 1e-3f * logged);
+    EXPECT_EQ(trail.size().x, 3.0f);
+    EXPECT_EQ(trail.size().y, 10.0f);
+    EXPECT_NEAR(trail.center().z, -logged / 2, 1e-3f * logged);
 }
 
 // The steering wheel shows with the rotation slider at every turn, not only the first, and turns

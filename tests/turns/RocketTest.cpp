@@ -285,7 +285,7 @@ TEST_F(Rocket, ARocketThatCannotReachItsTargetBurnsOutAndFreesItsLauncher) {
     director->pause_Enemy_Plane();
     RocketPlaneLaunch& r = launch(enemy, plane);
     const Ref<SceneObject> rocket = r.object();
-    r.object().getComponent<platform::BoxCollider>()->isTrigger = true; // it circles without a hit
+    r.object().getComponent<platform::BoxCollider>()->setTrigger(true); // it circles without a hit
     world.run(RocketPlaneLaunch::kHomingDelay + RocketPlaneLaunch::kHomingFuel - 1.0f);
     EXPECT_TRUE(rocket) << "still homing";
     EXPECT_TRUE(director->enemyPlaneIsPaused);

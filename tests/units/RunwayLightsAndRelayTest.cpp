@@ -130,8 +130,8 @@ TEST(TriggerEventRelay, OneShotAndCooldownsGateEachDirectionOnItsOwn) {
         SceneObject& gate = w.scene().createObject("Gate");
         gate.setActive(false);
         auto& box = gate.addComponent<platform::BoxCollider>();
-        box.isTrigger = true;
-        box.size = glm::vec3(4);
+        box.setTrigger(true);
+        box.setSize(glm::vec3(4));
         auto& counter = gate.addComponent<Counter>();
         auto& relay = gate.addComponent<units::TriggerEventRelay>();
         relay.enterIsOneShot = c.enterOneShot;
@@ -144,7 +144,7 @@ TEST(TriggerEventRelay, OneShotAndCooldownsGateEachDirectionOnItsOwn) {
 
         SceneObject& plane = w.scene().createObject("PlayerPlane1");
         plane.transform().setPosition({0, 0, -20});
-        plane.addComponent<platform::SphereCollider>().radius = 0.5f;
+        plane.addComponent<platform::SphereCollider>().setRadius(0.5f);
         auto& body = plane.addComponent<platform::Rigidbody>();
         body.isKinematic = true;
         w.run(0.1);

@@ -149,11 +149,11 @@ void SceneRenderer::gather(Engine& engine, Gathered& g) {
             } else if (type == trailType) {
                 g.trails.push_back(static_cast<const TrailEffect*>(c));
             } else if (type == boxType) {
-                if (const auto* box = static_cast<const BoxCollider*>(c); !box->isTrigger)
-                    g.solids.push_back({object.get(), box->center, box->size});
+                if (const auto* box = static_cast<const BoxCollider*>(c); !box->isTrigger())
+                    g.solids.push_back({object.get(), box->center(), box->size()});
             } else if (type == ballType) {
-                if (const auto* ball = static_cast<const SphereCollider*>(c); !ball->isTrigger)
-                    g.solids.push_back({object.get(), ball->center, glm::vec3(2.0f * ball->radius)});
+                if (const auto* ball = static_cast<const SphereCollider*>(c); !ball->isTrigger())
+                    g.solids.push_back({object.get(), ball->center(), glm::vec3(2.0f * ball->radius())});
             }
         }
     }

@@ -14,7 +14,7 @@ using platform::TerrainCollider;
 namespace {
 
 glm::vec3 cornerOf(const TerrainCollider& t) {
-    return t.transform().position() + t.origin;
+    return t.transform().position() + t.origin();
 }
 
 // A steady small variation per place, so large slopes of one colour do not look flat.
@@ -44,34 +44,34 @@ void TerrainRenderer::buildGrid(const TerrainCollider& t, std::vector<MeshVertex
         return;
     const glm::vec3 corner = cornerOf(t);
     const auto h = [&](int col, int row) {
-        col = std::clamp(col, 0, t.width - 1);
-        row = std::clamp(row, 0, t.depth - 1);
-        return t.heights[static_cast<std::size_t>(row) * static_cast<std::size_t>(t.width) +
-                         static_cast<std::size_t>(col)];
+        col = std::clamp(col, 0, t.width() - 1);
+        row = std::clamp(row, 0, t.depth() - 1);
+        return t.heights()[static_cast<std::size_t>(row) * static_cast<std::size_t>(t.width()) +
+                           static_cast<std::size_t>(col)];
     };
-    vertices.reserve(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.depth));
-    for (int row = 0; row < t.depth; ++row)
-        for (int col = 0; col < t.width; ++col) {
+    vertices.reserve(static_cast<std::size_t>(t.width()) * static_cast<std::size_t>(t.depth()));
+    for (int row = 0; row < t.depth(); ++row)
+        for (int col = 0; col < t.width(); ++col) {
             MeshVertex v;
-            v.position = corner + glm::vec3(static_cast<float>(col) * t.cellSize, h(col, row),
-                                            static_cast<float>(row) * t.cellSize);
+            v.position = corner + glm::vec3(static_cast<float>(col) * t.cellSize(), h(col, row),
+                                            static_cast<float>(row) * t.cellSize());
             // Central differences; at the edges the nearest sample stands in.
-            const float dx = (h(col + 1, row) - h(col - 1, row)) / (2.0f * t.cellSize);
-            const float dz = (h(col, row + 1) - h(col, row - 1)) / (2.0f * t.cellSize);
+            const float dx = (h(col + 1, row) - h(col - 1, row)) / (2.0f * t.cellSize());
+            const float dz = (h(col, row + 1) - h(col, row - 1)) / (2.0f * t.cellSize());
             v.normal = glm::normalize(glm::vec3(-dx, 1.0f, -dz));
             const float shade = 0.93f + 0.14f * speckle(v.position.x, v.position.z);
             v.color = glm::vec4(groundColor(v.position.y, v.normal) * shade, 1.0f);
             vertices.push_back(v);
         }
-    indices.reserve(static_cast<std::size_t>(t.width - 1) * static_cast<std::size_t>(t.depth - 1) * 6);
-    const auto at = [&](int col, int row) { return static_cast<std::uint32_t>(row * t.width + col); };
-    for (int row0 = 0; row0 + 1 < t.depth; row0 += kPatchCells)
-        for (int col0 = 0; col0 + 1 < t.width; col0 += kPatchCells) {
+    indices.reserve(static_cast<std::size_t>(t.width() - 1) * static_cast<std::size_t>(t.depth() - 1) * 6);
+    const auto at = [&](int col, int row) { return static_cast<std::uint32_t>(row * t.width() + col); };
+    for (int row0 = 0; row0 + 1 < t.depth(); row0 += kPatchCells)
+        for (int col0 = 0; col0 + 1 < t.width(); col0 += kPatchCells) {
             Patch patch;
             patch.first = static_cast<GLsizei>(indices.size());
             glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-            const int rowEnd = std::min(row0 + kPatchCells, t.depth - 1);
-            const int colEnd = std::min(col0 + kPatchCells, t.width - 1);
+            const int rowEnd = std::min(row0 + kPatchCells, t.depth() - 1);
+            const int colEnd = std::min(col0 + kPatchCells, t.width() - 1);
             for (int row = row0; row < rowEnd; ++row)
                 for (int col = col0; col < colEnd; ++col) {
                     // Split along (col + 1, row)–(col, row + 1), as the collider's surface is.
@@ -100,15 +100,15 @@ TerrainRenderer::Grid& TerrainRenderer::gridFor(const TerrainCollider& t) {
         it->terrain = platform::Ref<TerrainCollider>(&t);
     }
     Grid& g = *it;
-    const bool same = g.gpu && g.width == t.width && g.depth == t.depth && g.cellSize == t.cellSize &&
-                      g.corner == cornerOf(t) && g.heights == t.heights;
+    const bool same = g.gpu && g.width == t.width() && g.depth == t.depth() && g.cellSize == t.cellSize() &&
+                      g.corner == cornerOf(t) && g.heights == t.heights();
     if (!same) {
         std::vector<MeshVertex> vertices;
         std::vector<std::uint32_t> indices;
         buildGrid(t, vertices, indices, g.patches);
         g.gpu = indices.empty() ? nullptr : std::make_unique<GpuMesh>(vertices, indices);
-        g.heights = t.heights;
-        g.width = t.width, g.depth = t.depth, g.cellSize = t.cellSize, g.corner = cornerOf(t);
+        g.heights = t.heights();
+        g.width = t.width(), g.depth = t.depth(), g.cellSize = t.cellSize(), g.corner = cornerOf(t);
     }
     return g;
 }

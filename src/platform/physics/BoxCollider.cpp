@@ -5,8 +5,8 @@ namespace platform {
 ColliderShape BoxCollider::shape() const {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Box;
-    s.center = center;
-    s.size = size;
+    s.center = center_;
+    s.size = size_;
     return s;
 }
 

@@ -9,13 +9,20 @@ class BoxCollider : public Collider {
 public:
     static constexpr const char* typeName = "BoxCollider";
     static void reflect(TypeBuilder<BoxCollider>& t) {
-        t.field("center", &BoxCollider::center).field("size", &BoxCollider::size);
+        t.property("center", &BoxCollider::center, &BoxCollider::setCenter)
+            .property("size", &BoxCollider::size, &BoxCollider::setSize);
     }
 
-    glm::vec3 center{0.0f}; // local offset of the box's middle, local units
-    glm::vec3 size{1.0f};   // full edge lengths, local units
+    glm::vec3 center() const { return center_; } // local offset of the box's middle, local units
+    void setCenter(glm::vec3 center) { setShapeField(center_, center); }
+    glm::vec3 size() const { return size_; } // full edge lengths, local units
+    void setSize(glm::vec3 size) { setShapeField(size_, size); }
 
     ColliderShape shape() const override;
+
+private:
+    glm::vec3 center_{0.0f};
+    glm::vec3 size_{1.0f};
 };
 
 } // namespace platform

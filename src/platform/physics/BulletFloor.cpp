@@ -64,7 +64,8 @@ BulletFloor::BulletFloor(PhysicsWorld& source) : impl_(std::make_unique<Impl>())
         copy->setSleepingThresholds(r.getLinearSleepingThreshold(), r.getAngularSleepingThreshold());
         to.world.addRigidBody(copy.get(), kAllFilter, kAllFilter);
         copy->setGravity(r.getGravity());
-        copy->forceActivationState(ACTIVE_TAG); // sleeping allowed
+        copy->forceActivationState(r.getActivationState()); // asleep where the world's body sleeps
+        copy->setDeactivationTime(r.getDeactivationTime());
         to.objects.push_back(std::move(copy));
     }
     for (const auto& cp : from.colliders) {

@@ -1,8 +1,10 @@
 #pragma once
 // The same bodies, colliders and triggers as a physics world, copied into a Bullet world of their own
-// with none of our bookkeeping (no scene to follow, no enter events), the same drag and the same
-// sleeping: the floor a step of the physics world is measured against. The copy shares the world's
-// shapes and its pair filter, so the world must outlive it and keep its colliders while it lives.
+// with none of our bookkeeping (no scene to follow, no enter events, triggers stay where they are),
+// the same drag and the same sleeping: the floor a step of the physics world is measured against.
+// Bodies start as the world has them: pose, velocities, and awake or asleep. The copy shares the
+// world's shapes and its pair filter, so the world must outlive it and keep its colliders while it
+// lives.
 
 #include <cstddef>
 #include <memory>

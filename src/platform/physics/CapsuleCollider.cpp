@@ -5,10 +5,10 @@ namespace platform {
 ColliderShape CapsuleCollider::shape() const {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Capsule;
-    s.center = center;
-    s.radius = radius;
-    s.height = height;
-    s.direction = direction;
+    s.center = center_;
+    s.radius = radius_;
+    s.height = height_;
+    s.direction = direction_;
     return s;
 }
 

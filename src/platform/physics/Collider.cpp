@@ -68,6 +68,11 @@ Ref<Rigidbody> Collider::attachedRigidbody() const {
     return {};
 }
 
+void Collider::shapeChanged() {
+    if (worldSlot_ >= 0)
+        engine().physics().reshape(*this);
+}
+
 void Collider::onEnable() {
     engine().physics().attach(*this);
 }

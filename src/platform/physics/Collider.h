@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <utility>
 
 namespace platform {
 
@@ -28,8 +29,8 @@ struct Bounds {
     }
 };
 
-// What the physics world builds a shape from. Compared every step, so editing a collider's fields
-// at run time rebuilds its shape.
+// What the physics world builds a shape from. A collider's shape fields are set through setters that
+// tell the world, so an edit at run time rebuilds that one shape at the next step (or query).
 struct ColliderShape {
     enum class Kind { None, Box, Sphere, Capsule, Terrain };
     Kind kind = Kind::None;
@@ -51,9 +52,13 @@ struct ColliderShape {
 class Collider : public Component {
 public:
     static constexpr const char* typeName = "Collider";
-    static void reflect(TypeBuilder<Collider>& t) { t.field("isTrigger", &Collider::isTrigger); }
+    static void reflect(TypeBuilder<Collider>& t) {
+        t.property("isTrigger", &Collider::isTrigger, &Collider::setTrigger);
+    }
 
-    bool isTrigger = false; // overlaps report onTriggerEnter; nothing is pushed
+    // Overlaps report onTriggerEnter; nothing is pushed.
+    bool isTrigger() const { return isTrigger_; }
+    void setTrigger(bool trigger) { setShapeField(isTrigger_, trigger); }
 
     // World-space box around the shape (zero size when there is no shape).
     virtual Bounds bounds() const;
@@ -65,8 +70,20 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
+protected:
+    // Sets a field the shape is built from; a change is reported to the world, which otherwise
+    // never looks at the fields again.
+    template <class V> void setShapeField(V& field, V value) {
+        if (field == value)
+            return;
+        field = std::move(value);
+        shapeChanged();
+    }
+    void shapeChanged();
+
 private:
     friend class PhysicsWorld;
+    bool isTrigger_ = false;
     int worldSlot_ = -1; // index in the world's collider table; -1 while out of the world
 };
 

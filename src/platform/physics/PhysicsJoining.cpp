@@ -39,6 +39,7 @@ void PhysicsWorld::Impl::removeCollider(std::size_t i) {
     ColliderRec& c = *colliders[i];
     unplace(c);
     if (Collider* comp = c.component.get()) {
+        comp->transform().unwatch();
         slotOf(*comp) = -1;
         forgetTouches(keyOf(*comp));
     }
@@ -63,6 +64,9 @@ void PhysicsWorld::attach(Rigidbody& body) {
         return;
     auto b = std::make_unique<BodyRec>();
     b->component = &body;
+    b->rigidbody = &body;
+    b->transform = &body.transform();
+    b->key = keyOf(body);
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &impl_->emptyShape, btVector3(1, 1, 1));
     b->rigid = std::make_unique<btRigidBody>(info);
     b->rigid->setUserPointer(static_cast<Entry*>(b.get()));
@@ -86,9 +90,17 @@ void PhysicsWorld::attach(Collider& collider) {
         return;
     auto c = std::make_unique<ColliderRec>();
     c->component = &collider;
+    c->key = keyOf(collider);
+    c->transform = &collider.transform();
+    c->transform->watch();
     slotOf(collider) = static_cast<int>(impl_->colliders.size());
     impl_->colliders.push_back(std::move(c));
     impl_->structureDirty = true;
+}
+
+void PhysicsWorld::reshape(Collider& collider) {
+    impl_->colliders[static_cast<std::size_t>(slotOf(collider))]->reshaped = true;
+    impl_->anyReshaped = true;
 }
 
 void PhysicsWorld::detach(Collider& collider) {

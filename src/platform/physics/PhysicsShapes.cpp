@@ -63,7 +63,7 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::makeShape(ColliderRec& c, 
                           comp.name(), s.width, s.depth, s.sampleCount, s.cellSize);
             return nullptr;
         }
-        c.samples = terrain->heights;
+        c.samples = terrain->heights();
         const auto [lo, hi] = std::minmax_element(c.samples.begin(), c.samples.end());
         auto field = std::make_unique<btHeightfieldTerrainShape>(s.width, s.depth, c.samples.data(), *lo, *hi,
                                                                  1, false);
@@ -98,7 +98,8 @@ void PhysicsWorld::Impl::place(ColliderRec& c, Collider& comp) {
     c.needsPlace = false;
     c.built = comp.shape();
     c.builtScale = t.lossyScale();
-    c.builtTrigger = comp.isTrigger;
+    c.builtTrigger = comp.isTrigger();
+    c.reshaped = false;
     c.version = t.hierarchyVersion();
     c.layer = layerOf(comp.object());
     if (c.lookAgain) {
@@ -112,7 +113,7 @@ void PhysicsWorld::Impl::place(ColliderRec& c, Collider& comp) {
         c.owner = nullptr;
         return;
     }
-    if (comp.isTrigger) {
+    if (comp.isTrigger()) {
         auto ghost = std::make_unique<btGhostObject>();
         ghost->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                  btCollisionObject::CF_KINEMATIC_OBJECT);

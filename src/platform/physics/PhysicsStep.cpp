@@ -13,18 +13,23 @@ using namespace bridge;
 void PhysicsWorld::Impl::step(float dt) {
     refresh(true);
     syncPoses();
+    anyAwake = false;
     for (auto& bp : bodies) {
         BodyRec& b = *bp;
         if (!b.inWorld)
             continue;
-        if (!b.kinematic) {
-            const Rigidbody& rb = *b.component.get();
-            btRigidBody& r = *b.rigid;
+        btRigidBody& r = *b.rigid;
+        const bool awake = r.isActive();
+        anyAwake = anyAwake || awake;
+        // A sleeping body's velocities are zero (Bullet clears them as it falls asleep): no drag.
+        if (awake && !b.kinematic) {
+            const Rigidbody& rb = *b.rigidbody;
             r.setLinearVelocity(r.getLinearVelocity() * Rigidbody::dragFactor(rb.drag, dt));
             r.setAngularVelocity(r.getAngularVelocity() * Rigidbody::dragFactor(rb.angularDrag, dt));
         }
-        b.velocityBefore = b.rigid->getLinearVelocity();
+        b.velocityBefore = r.getLinearVelocity();
     }
+    dispatcher.tested = 0;
     world.stepSimulation(dt, 0, dt);
     ++stepCount;
     writeBack();
@@ -52,19 +57,19 @@ PhysicsWorld::Impl::Side PhysicsWorld::Impl::sideOf(Entry& e, int childIndex) {
 }
 
 std::uint64_t PhysicsWorld::Impl::keyOfEntry(const Entry& e) {
-    const Object* o = e.kind == Entry::Kind::Body ? static_cast<const Object*>(e.body->component.get())
-                                                  : static_cast<const ColliderRec&>(e).component.get();
-    return o ? keyOf(*o) : 0;
+    return e.kind == Entry::Kind::Body ? e.body->key : e.key;
 }
 
 // Pairs touching now that did not touch after the previous step become events.
 void PhysicsWorld::Impl::collectEvents() {
-    struct Touch {
-        PairKey key;  // the pair
-        int manifold; // one of its contact manifolds
-    };
-    std::vector<Touch> now;
     const int count = dispatcher.getNumManifolds();
+    // Nothing awake and no pair tested: Bullet made, changed and dropped no manifold (a pair that
+    // left changes the count), so the same pairs touch and nothing enters or leaves.
+    if (!anyAwake && dispatcher.tested == 0 && count == manifoldsAfterStep)
+        return;
+    manifoldsAfterStep = count;
+    std::vector<Touch>& now = touchScratch;
+    now.clear();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0)
@@ -81,7 +86,8 @@ void PhysicsWorld::Impl::collectEvents() {
     std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) {
         return std::tie(x.key, x.manifold) < std::tie(y.key, y.manifold);
     });
-    std::vector<PairKey> keys;
+    std::vector<PairKey>& keys = keysScratch;
+    keys.clear();
     for (std::size_t i = 0; i < now.size();) {
         std::size_t j = i;
         while (j < now.size() && now[j].key == now[i].key)
@@ -106,7 +112,7 @@ void PhysicsWorld::Impl::collectEvents() {
         pending.push_back(std::move(t.second));
         return true;
     });
-    touching = std::move(keys);
+    touching.swap(keys);
 }
 
 void PhysicsWorld::Impl::makeEvent(const std::vector<int>& manifolds) {

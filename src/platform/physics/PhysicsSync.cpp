@@ -3,6 +3,8 @@
 
 #include "platform/physics/PhysicsWorldImpl.h"
 
+#include "platform/Scene.h"
+
 namespace platform {
 
 using namespace bridge;
@@ -33,6 +35,15 @@ void PhysicsWorld::Impl::wakeAll() {
 // (re)built, bodies whose parts or settings changed are rebuilt. compareShapes: also look at
 // the shape fields of colliders that did not move (once per step; queries skip it).
 void PhysicsWorld::Impl::refresh(bool compareShapes) {
+    if (!structureDirty && destroyStamp == Scene::destroyRequestStamp() &&
+        layerStamp == SceneObject::layerStamp()) {
+        refreshChanged(compareShapes);
+        return;
+    }
+    destroyStamp = Scene::destroyRequestStamp();
+    layerStamp = SceneObject::layerStamp();
+    watchedStamp = Transform::watchedChangeStamp();
+    anyReshaped = anyReshaped && !compareShapes;
     for (std::size_t i = 0; i < bodies.size();) {
         BodyRec& b = *bodies[i];
         Rigidbody* rb = b.component.get();
@@ -72,14 +83,8 @@ void PhysicsWorld::Impl::refresh(bool compareShapes) {
     for (auto& bp : bodies) {
         BodyRec& b = *bp;
         Rigidbody& rb = *b.component.get();
-        if (rb.isKinematic != b.kinematic || !same(rb.mass, b.mass))
-            b.dirty = true;
-        if (b.dirty) {
-            rebuildBody(b);
+        if (catchUp(b, rb))
             continue;
-        }
-        if (settingsChanged(b, rb))
-            applySettings(b, rb);
         const int layer = layerOf(rb.object());
         if (layer != b.layer) {
             b.layer = layer;
@@ -97,6 +102,25 @@ void PhysicsWorld::Impl::refresh(bool compareShapes) {
     structureDirty = false;
 }
 
+// refresh when nothing joined, left, was destroyed or changed layer: the colliders that moved or had
+// a shape field set, in table order as the whole pass takes them, then the bodies' settings. A record
+// lives no longer than its collider (it leaves in onDisable / onDestroy), so its transform is there.
+void PhysicsWorld::Impl::refreshChanged(bool compareShapes) {
+    const std::uint64_t watched = Transform::watchedChangeStamp();
+    if (watched != watchedStamp || (compareShapes && anyReshaped)) {
+        for (const auto& cp : colliders) {
+            ColliderRec& c = *cp;
+            if (c.transform->hierarchyVersion() != c.version || (compareShapes && c.reshaped))
+                updateCollider(c, *c.component.get(), compareShapes);
+        }
+        watchedStamp = watched;
+        anyReshaped = anyReshaped && !compareShapes;
+    }
+    for (auto& bp : bodies)
+        catchUp(*bp, *bp->rigidbody);
+    structureDirty = false;
+}
+
 void PhysicsWorld::Impl::updateCollider(ColliderRec& c, Collider& comp, bool compareShapes) {
     const Transform& t = comp.transform();
     const std::uint64_t version = t.hierarchyVersion();
@@ -110,10 +134,12 @@ void PhysicsWorld::Impl::updateCollider(ColliderRec& c, Collider& comp, bool com
         if (owner != c.owner)
             c.needsPlace = true;
     }
-    if (!c.needsPlace && (moved || compareShapes) &&
-        (comp.isTrigger != c.builtTrigger || comp.shape() != c.built ||
-         (moved && t.lossyScale() != c.builtScale)))
-        c.needsPlace = true;
+    if (!c.needsPlace && (moved || compareShapes)) {
+        c.reshaped = false;
+        if (comp.isTrigger() != c.builtTrigger || comp.shape() != c.built ||
+            (moved && t.lossyScale() != c.builtScale))
+            c.needsPlace = true;
+    }
     if (c.needsPlace) {
         unplace(c);
         place(c, comp);
@@ -133,6 +159,7 @@ void PhysicsWorld::Impl::updateCollider(ColliderRec& c, Collider& comp, bool com
         case Role::Trigger:
             if (c.owner) {
                 c.local = localPose(c, comp, *c.owner);
+                c.owner->triggersMoved = true;
                 break;
             }
             [[fallthrough]];
@@ -165,9 +192,8 @@ void PhysicsWorld::Impl::prepareQuery() {
                 ColliderRec& c = *cp;
                 if (c.role == Role::None)
                     continue;
-                if (Collider* comp = c.component.get();
-                    comp && comp->transform().hierarchyVersion() != c.version)
-                    updateCollider(c, *comp, false);
+                if (c.transform->hierarchyVersion() != c.version)
+                    updateCollider(c, *c.component.get(), false);
             }
         for (auto& b : bodies)
             if (b->dirty && b->component)
@@ -188,7 +214,7 @@ void PhysicsWorld::Impl::syncPoses() {
         BodyRec& b = *bp;
         if (!b.inWorld)
             continue;
-        const Transform& t = b.component->transform();
+        const Transform& t = *b.transform;
         btTransform target;
         if (b.hasMove) {
             b.hasMove = false;
@@ -216,8 +242,13 @@ void PhysicsWorld::Impl::syncPoses() {
         b.rigid->activate(true);
         world.updateSingleAabb(b.rigid.get());
     }
-    // Triggers on bodies follow them: only bodies' own members need a look.
-    for (auto& bp : bodies)
+    // Triggers on bodies follow them: only bodies' own members need a look, and only while the body
+    // is awake (a sleeping one has not moved since: it falls asleep before Bullet moves it in a step,
+    // and whatever moves it wakes it) or one of its triggers moved on it.
+    for (auto& bp : bodies) {
+        if (!bp->inWorld || (!bp->rigid->isActive() && !bp->triggersMoved))
+            continue;
+        bp->triggersMoved = false;
         for (ColliderRec* m : bp->members) {
             ColliderRec& c = *m;
             if (c.role != Role::Trigger)
@@ -229,6 +260,7 @@ void PhysicsWorld::Impl::syncPoses() {
                 c.movedInStep = stepCount;
             }
         }
+    }
 }
 
 BodyRec* PhysicsWorld::Impl::ready(const Rigidbody& rb) {
@@ -237,13 +269,21 @@ BodyRec* PhysicsWorld::Impl::ready(const Rigidbody& rb) {
     if (slotOf(const_cast<Rigidbody&>(rb)) < 0)
         return nullptr;
     BodyRec& b = rec(rb);
+    catchUp(b, rb);
+    return &b;
+}
+
+// A body whose parts, mass or kind changed is rebuilt (true); other settings are applied in place.
+bool PhysicsWorld::Impl::catchUp(BodyRec& b, const Rigidbody& rb) {
     if (rb.isKinematic != b.kinematic || !same(rb.mass, b.mass))
         b.dirty = true;
-    if (b.dirty)
+    if (b.dirty) {
         rebuildBody(b);
-    else if (settingsChanged(b, rb))
+        return true;
+    }
+    if (settingsChanged(b, rb))
         applySettings(b, rb);
-    return &b;
+    return false;
 }
 
 void PhysicsWorld::Impl::writeBack() {
@@ -252,7 +292,7 @@ void PhysicsWorld::Impl::writeBack() {
         if (!b.inWorld || (b.kinematic && !b.writeBack))
             continue;
         b.writeBack = false;
-        Transform& t = b.component->transform();
+        Transform& t = *b.transform;
         // Asleep, Bullet has not moved it: its pose is still the one written.
         if (!b.rigid->isActive() && t.hierarchyVersion() == b.version)
             continue;
@@ -265,8 +305,7 @@ void PhysicsWorld::Impl::writeBack() {
         b.version = t.hierarchyVersion();
         // Our own write: the parts did not move relative to the body.
         for (ColliderRec* m : b.members)
-            if (Collider* mc = m->component.get())
-                m->version = mc->transform().hierarchyVersion();
+            m->version = m->transform->hierarchyVersion();
     }
 }
 

@@ -33,8 +33,10 @@ PhysicsWorld::Impl::~Impl() {
     for (auto& c : colliders) {
         if (c->object)
             world.removeCollisionObject(c->object.get());
-        if (Collider* comp = c->component.get())
+        if (Collider* comp = c->component.get()) {
+            comp->transform().unwatch();
             slotOf(*comp) = -1;
+        }
     }
     for (auto& b : bodies) {
         if (b->inWorld)

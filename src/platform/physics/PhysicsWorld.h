@@ -67,6 +67,7 @@ private:
     void detach(Rigidbody& body);
     void attach(Collider& collider);
     void detach(Collider& collider);
+    void reshape(Collider& collider); // a shape field of it was set
 
     // The world side of Rigidbody's methods, for a body that is in the world.
     glm::vec3 velocityOf(const Rigidbody& body, bool angular);

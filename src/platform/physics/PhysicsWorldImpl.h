@@ -100,6 +100,7 @@ struct Entry {
     int layer = 0;           // layer of the object this entry meets others by
     BodyRec* body = nullptr; // itself for a body; the owner for a trigger on a body
     bool terrain = false;    // a static height field
+    std::uint64_t key = 0;   // handle key of the component it stands for (pairs are named by it)
 };
 
 // The records are the world's own; Bullet only hands their addresses back.
@@ -117,20 +118,23 @@ enum class Role {
 
 struct ColliderRec : Entry {
     ColliderRec() : Entry(Kind::Static) {}
-    Ref<Collider> component;                        // the collider this record builds
-    Role role = Role::None;                         // how it is in the world now
-    ColliderShape built;                            // the shape fields it was built from
-    glm::vec3 builtScale{1.0f};                     // the object scale it was built with
-    bool builtTrigger = false;                      // isTrigger when it was built
-    float volume = 0.0f;                            // m³ of the scaled shape, spreads the body's mass
-    std::vector<float> samples;                     // terrain heights Bullet reads (it keeps a pointer)
-    btVector3 terrainOffset{0, 0, 0};               // terrain: shape middle from sample (0, 0), metres
-    std::unique_ptr<btCollisionShape> shape;        // the primitive
-    std::unique_ptr<btCollisionObject> object;      // static or ghost object; empty for a part
-    BodyRec* owner = nullptr;                       // the body it belongs to (part, or trigger on a body)
-    int childIndex = -1;                            // part: index in the owner's compound
+    // Looked at every step, so kept together at the front.
+    Transform* transform = nullptr;            // the collider's own, watched (lives as long as the record)
+    std::uint64_t version = 0;                 // transform version last looked at
+    bool reshaped = false;                     // a shape field was set since the shape was compared
+    Ref<Collider> component;                   // the collider this record builds
+    Role role = Role::None;                    // how it is in the world now
+    ColliderShape built;                       // the shape fields it was built from
+    glm::vec3 builtScale{1.0f};                // the object scale it was built with
+    bool builtTrigger = false;                 // isTrigger when it was built
+    float volume = 0.0f;                       // m³ of the scaled shape, spreads the body's mass
+    std::vector<float> samples;                // terrain heights Bullet reads (it keeps a pointer)
+    btVector3 terrainOffset{0, 0, 0};          // terrain: shape middle from sample (0, 0), metres
+    std::unique_ptr<btCollisionShape> shape;   // the primitive
+    std::unique_ptr<btCollisionObject> object; // static or ghost object; empty for a part
+    BodyRec* owner = nullptr;                  // the body it belongs to (part, or trigger on a body)
+    int childIndex = -1;                       // part: index in the owner's compound
     btTransform local = btTransform::getIdentity(); // part, trigger on a body: pose in the owner's frame
-    std::uint64_t version = 0;                      // transform version last looked at
     bool needsPlace = true;                         // build and place at the next refresh
     bool lookAgain = true;                          // find the owner body again at the next refresh
     std::uint64_t movedInStep = 0;                  // trigger: the step it was last placed or moved for
@@ -139,6 +143,8 @@ struct ColliderRec : Entry {
 struct BodyRec : Entry {
     BodyRec() : Entry(Kind::Body) { body = this; }
     Ref<Rigidbody> component;                  // the body this record simulates
+    Rigidbody* rigidbody = nullptr;            // the same, for the per-step passes (the record leaves first)
+    Transform* transform = nullptr;            // its transform
     std::unique_ptr<btCompoundShape> compound; // two or more solid parts; destroyed after the body
     std::unique_ptr<btRigidBody> rigid;        // Bullet's body, in its world while inWorld
     std::vector<ColliderRec*> members;         // parts and triggers owned (records of the same world)
@@ -161,6 +167,7 @@ struct BodyRec : Entry {
     bool hasMove = false;                // kinematic movePosition / moveRotation pending
     btTransform moveTarget = btTransform::getIdentity(); // where that move goes (object pose)
     bool writeBack = false;            // kinematic moved by a move this step: update its transform
+    bool triggersMoved = false;        // a trigger on it moved relative to it since its pose was set
     btVector3 velocityBefore{0, 0, 0}; // m/s as the step began, for relative velocities
 };
 
@@ -206,9 +213,12 @@ struct PhysicsWorld::Impl {
     struct Dispatcher : btCollisionDispatcher {
         using btCollisionDispatcher::btCollisionDispatcher;
         const Impl* impl = nullptr;
+        int tested = 0; // pairs let through since the count was last cleared
         bool awake(const btCollisionObject& o) const;
         bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-            return (awake(*a) || awake(*b)) && a->checkCollideWith(b) && b->checkCollideWith(a);
+            const bool test = (awake(*a) || awake(*b)) && a->checkCollideWith(b) && b->checkCollideWith(a);
+            tested += test ? 1 : 0;
+            return test;
         }
     };
 
@@ -234,7 +244,25 @@ struct PhysicsWorld::Impl {
     // tell both sides.
     std::vector<std::pair<PairKey, PendingEvent>> triggerTouching;
     std::uint64_t queryStamp = 0; // Transform::changeStamp() when the last query had caught up
-    std::uint64_t stepCount = 1;  // steps taken, plus one: the number of the next step
+    // Scene::destroyRequestStamp() and SceneObject::layerStamp() when every record was last looked at: while
+    // they and the structure stay, only colliders that moved or were reshaped need a look.
+    std::uint64_t destroyStamp = 0;
+    std::uint64_t layerStamp = 0;
+    // Transform::watchedChangeStamp() when every collider's move had been seen, and whether a shape
+    // field was set since every shape was compared.
+    std::uint64_t watchedStamp = 0;
+    bool anyReshaped = false;
+    // Bodies awake as the last step began, and the manifolds and pairs Bullet had after it: a step
+    // in which nothing was awake and no pair was tested leaves the touching pairs as they were.
+    bool anyAwake = true;
+    int manifoldsAfterStep = -1;
+    struct Touch {
+        PairKey key;  // the pair
+        int manifold; // one of its contact manifolds
+    };
+    std::vector<Touch> touchScratch; // collectEvents' working lists, kept to save allocations
+    std::vector<PairKey> keysScratch;
+    std::uint64_t stepCount = 1; // steps taken, plus one: the number of the next step
 
     Impl();
     ~Impl();
@@ -273,11 +301,13 @@ struct PhysicsWorld::Impl {
 
     // Keeping up with the scene: poses in and out (PhysicsSync.cpp).
     void refresh(bool compareShapes);
+    void refreshChanged(bool compareShapes);
     void updateCollider(ColliderRec& c, Collider& comp, bool compareShapes);
     void prepareQuery();
     void syncPoses();
     void writeBack();
     BodyRec* ready(const Rigidbody& rb);
+    bool catchUp(BodyRec& b, const Rigidbody& rb);
 
     // The step and its enter events (PhysicsStep.cpp).
     struct Side {

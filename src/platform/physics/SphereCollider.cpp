@@ -5,8 +5,8 @@ namespace platform {
 ColliderShape SphereCollider::shape() const {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Sphere;
-    s.center = center;
-    s.radius = radius;
+    s.center = center_;
+    s.radius = radius_;
     return s;
 }
 

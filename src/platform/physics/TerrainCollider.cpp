@@ -6,32 +6,32 @@
 namespace platform {
 
 bool TerrainCollider::valid() const {
-    return width >= 2 && depth >= 2 && cellSize > 0.0f &&
-           heights.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(depth);
+    return width_ >= 2 && depth_ >= 2 && cellSize_ > 0.0f &&
+           heights_.size() == static_cast<std::size_t>(width_) * static_cast<std::size_t>(depth_);
 }
 
 ColliderShape TerrainCollider::shape() const {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Terrain;
-    s.center = origin;
-    s.width = width;
-    s.depth = depth;
-    s.cellSize = cellSize;
-    s.sampleCount = heights.size();
+    s.center = origin_;
+    s.width = width_;
+    s.depth = depth_;
+    s.cellSize = cellSize_;
+    s.sampleCount = heights_.size();
     s.revision = revision_;
     return s;
 }
 
 float TerrainCollider::heightAt(float x, float z) const {
-    const glm::vec3 base = transform().position() + origin;
+    const glm::vec3 base = transform().position() + origin_;
     if (!valid())
         return base.y;
-    const float fx = std::clamp((x - base.x) / cellSize, 0.0f, static_cast<float>(width - 1));
-    const float fz = std::clamp((z - base.z) / cellSize, 0.0f, static_cast<float>(depth - 1));
-    const int col = std::min(static_cast<int>(fx), width - 2);
-    const int row = std::min(static_cast<int>(fz), depth - 2);
+    const float fx = std::clamp((x - base.x) / cellSize_, 0.0f, static_cast<float>(width_ - 1));
+    const float fz = std::clamp((z - base.z) / cellSize_, 0.0f, static_cast<float>(depth_ - 1));
+    const int col = std::min(static_cast<int>(fx), width_ - 2);
+    const int row = std::min(static_cast<int>(fz), depth_ - 2);
     const float u = fx - static_cast<float>(col), v = fz - static_cast<float>(row);
-    auto h = [&](int c, int r) { return heights[static_cast<std::size_t>(r) * width + c]; };
+    auto h = [&](int c, int r) { return heights_[static_cast<std::size_t>(r) * width_ + c]; };
     const float h00 = h(col, row), h10 = h(col + 1, row), h01 = h(col, row + 1), h11 = h(col + 1, row + 1);
     // The same two triangles per cell as the collision surface.
     const float y = u + v <= 1.0f ? h00 + u * (h10 - h00) + v * (h01 - h00)
@@ -40,12 +40,12 @@ float TerrainCollider::heightAt(float x, float z) const {
 }
 
 Bounds TerrainCollider::bounds() const {
-    const glm::vec3 base = transform().position() + origin;
+    const glm::vec3 base = transform().position() + origin_;
     if (!valid())
         return {base, glm::vec3(0.0f)};
-    const auto [lo, hi] = std::minmax_element(heights.begin(), heights.end());
-    const glm::vec3 half(0.5f * cellSize * static_cast<float>(width - 1), 0.5f * (*hi - *lo),
-                         0.5f * cellSize * static_cast<float>(depth - 1));
+    const auto [lo, hi] = std::minmax_element(heights_.begin(), heights_.end());
+    const glm::vec3 half(0.5f * cellSize_ * static_cast<float>(width_ - 1), 0.5f * (*hi - *lo),
+                         0.5f * cellSize_ * static_cast<float>(depth_ - 1));
     return {base + glm::vec3(half.x, 0.5f * (*lo + *hi), half.z), half};
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/physics/Collider.h"
 
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -14,24 +15,36 @@ class TerrainCollider : public Collider {
 public:
     static constexpr const char* typeName = "TerrainCollider";
     static void reflect(TypeBuilder<TerrainCollider>& t) {
-        t.field("heights", &TerrainCollider::heights)
-            .field("width", &TerrainCollider::width)
-            .field("depth", &TerrainCollider::depth)
-            .field("cellSize", &TerrainCollider::cellSize)
-            .field("origin", &TerrainCollider::origin)
+        t.property("heights", &TerrainCollider::heights, &TerrainCollider::setHeights)
+            .property("width", &TerrainCollider::width, &TerrainCollider::setWidth)
+            .property("depth", &TerrainCollider::depth, &TerrainCollider::setDepth)
+            .property("cellSize", &TerrainCollider::cellSize, &TerrainCollider::setCellSize)
+            .property("origin", &TerrainCollider::origin, &TerrainCollider::setOrigin)
             .op("refresh", &TerrainCollider::refresh);
     }
 
-    std::vector<float> heights; // width * depth samples, row by row (rows along z), metres
-    int width = 0;              // samples along x (at least 2)
-    int depth = 0;              // samples along z (at least 2)
-    float cellSize = 1.0f;      // metres between neighbouring samples
-    glm::vec3 origin{0.0f};     // offset of sample (0, 0) from the object's position, metres
+    // width * depth samples, row by row (rows along z), metres.
+    const std::vector<float>& heights() const { return heights_; }
+    void setHeights(std::vector<float> heights) {
+        heights_ = std::move(heights);
+        refresh();
+    }
+    int width() const { return width_; } // samples along x (at least 2)
+    void setWidth(int width) { setShapeField(width_, width); }
+    int depth() const { return depth_; } // samples along z (at least 2)
+    void setDepth(int depth) { setShapeField(depth_, depth); }
+    float cellSize() const { return cellSize_; } // metres between neighbouring samples
+    void setCellSize(float cellSize) { setShapeField(cellSize_, cellSize); }
+    glm::vec3 origin() const { return origin_; } // offset of sample (0, 0) from the object's position, metres
+    void setOrigin(glm::vec3 origin) { setShapeField(origin_, origin); }
 
     // World height of the surface under world (x, z); points outside the grid take the nearest edge.
     float heightAt(float x, float z) const;
-    // Call after editing `heights` in place (a changed count or size is noticed on its own).
-    void refresh() { ++revision_; }
+    // Builds the ground again from the heights (setHeights calls it).
+    void refresh() {
+        ++revision_;
+        shapeChanged();
+    }
 
     Bounds bounds() const override;
     ColliderShape shape() const override;
@@ -39,6 +52,11 @@ public:
     bool valid() const;
 
 private:
+    std::vector<float> heights_;
+    int width_ = 0;
+    int depth_ = 0;
+    float cellSize_ = 1.0f;
+    glm::vec3 origin_{0.0f};
     std::uint64_t revision_ = 0; // bumped by refresh
 };
 

@@ -91,7 +91,7 @@ TEST_F(SceneRendererPixels, SkyGradientLitBoxAndHorizon) {
     box.transform().setPosition(ahead);
     box.transform().setRotation(eye.transform().rotation());
     box.addComponent<MeshRenderer>().mesh = "RedBox";
-    box.addComponent<BoxCollider>().size = glm::vec3(2.0f); // has a mesh: no stand-in box
+    box.addComponent<BoxCollider>().setSize(glm::vec3(2.0f)); // has a mesh: no stand-in box
     // A solid object without any mesh gets the grey stand-in; it stands behind the camera here.
     SceneObject& unbuilt = scene.createObject("Unbuilt");
     unbuilt.transform().setPosition({0, 0, -20});
@@ -185,9 +185,11 @@ TEST_F(SceneRendererPixels, EveryLampOfAStreetLightsTheGroundUnderIt) {
     settings.skyMaterial = "nightTestSky";
     // Flat ground 400 m along x, drawn in patches.
     auto& ground = scene.createObject("Ground").addComponent<TerrainCollider>();
-    ground.width = 41, ground.depth = 9, ground.cellSize = 10.0f;
-    ground.origin = {-30, 0, -40};
-    ground.heights.assign(static_cast<std::size_t>(ground.width * ground.depth), 0.0f);
+    ground.setWidth(41);
+    ground.setDepth(9);
+    ground.setCellSize(10.0f);
+    ground.setOrigin({-30, 0, -40});
+    ground.setHeights(std::vector<float>(41 * 9, 0.0f));
     constexpr int kLamps = 20; // more than the lights one draw takes
     constexpr float kSpacing = 18.0f;
     for (int i = 0; i < kLamps; ++i) {

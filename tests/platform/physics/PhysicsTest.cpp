@@ -65,19 +65,19 @@ protected:
     SceneObject& staticBox(const std::string& name, glm::vec3 position, glm::vec3 size) {
         SceneObject& o = scene().createObject(name);
         o.transform().setPosition(position);
-        o.addComponent<BoxCollider>().size = size;
+        o.addComponent<BoxCollider>().setSize(size);
         return o;
     }
     Rigidbody& bodyWithBox(const std::string& name, glm::vec3 position, glm::vec3 size = glm::vec3(1)) {
         SceneObject& o = scene().createObject(name);
         o.transform().setPosition(position);
-        o.addComponent<BoxCollider>().size = size;
+        o.addComponent<BoxCollider>().setSize(size);
         return o.addComponent<Rigidbody>();
     }
     Rigidbody& ball(const std::string& name, glm::vec3 position, float radius = 0.5f) {
         SceneObject& o = scene().createObject(name);
         o.transform().setPosition(position);
-        o.addComponent<SphereCollider>().radius = radius;
+        o.addComponent<SphereCollider>().setRadius(radius);
         return o.addComponent<Rigidbody>();
     }
     // Balls "A" and "B" 4 m apart at x, flying at each other at 3 m/s without gravity.
@@ -296,8 +296,8 @@ TEST_F(PhysicsTest, TriggerAddedAtRunTimeReportsEachEntryOnce) {
 
     auto addTrigger = [&] {
         auto& box = zone.addComponent<BoxCollider>();
-        box.isTrigger = true;
-        box.size = glm::vec3(2);
+        box.setTrigger(true);
+        box.setSize(glm::vec3(2));
         return &box;
     };
     BoxCollider* trigger = addTrigger();
@@ -337,8 +337,8 @@ TEST_F(PhysicsTest, TriggerOnABodyFollowsIt) {
     auto& noseLog = nose.addComponent<ContactLog>();
     auto& planeLog = plane.object().addComponent<ContactLog>();
     auto& sensor = nose.addComponent<BoxCollider>();
-    sensor.isTrigger = true;
-    sensor.center = glm::vec3(0, 0, 3);
+    sensor.setTrigger(true);
+    sensor.setCenter(glm::vec3(0, 0, 3));
     steps(5);
     EXPECT_TRUE(noseLog.triggers.empty());
     plane.transform().setPosition(glm::vec3(0, 0, 6)); // the sensor reaches z = 9..10
@@ -351,7 +351,7 @@ TEST_F(PhysicsTest, TriggerOnABodyFollowsIt) {
 TEST_F(PhysicsTest, TriggersDoNotMeetTriggersNorStaticsStatics) {
     auto trigger = [&](const std::string& name, glm::vec3 p) -> ContactLog& {
         SceneObject& o = staticBox(name, p, glm::vec3(1));
-        o.getComponent<BoxCollider>()->isTrigger = true;
+        o.getComponent<BoxCollider>()->setTrigger(true);
         return o.addComponent<ContactLog>();
     };
     ContactLog& t1 = trigger("T1", glm::vec3(0));
@@ -360,7 +360,7 @@ TEST_F(PhysicsTest, TriggersDoNotMeetTriggersNorStaticsStatics) {
     ContactLog& s2 = staticBox("S2", glm::vec3(0, 0.6f, 0), glm::vec3(1)).addComponent<ContactLog>();
     Rigidbody& moving = bodyWithBox("Moving", glm::vec3(0.25f, 0, 0));
     moving.isKinematic = true;
-    moving.object().getComponent<BoxCollider>()->isTrigger = true;
+    moving.object().getComponent<BoxCollider>()->setTrigger(true);
     steps(5);
     EXPECT_TRUE(t1.triggers.empty() && t2.triggers.empty());
     EXPECT_EQ(s.triggers, std::vector<std::string>{"Moving"}) << "a trigger on a body meets statics";
@@ -451,13 +451,13 @@ TEST_F(PhysicsTest, DeactivatedBodyLeavesTheWorldAndReturns) {
 
 TEST_F(PhysicsTest, InstantiatedBodyWithCollidersWorks) {
     SceneObject& original = scene().createObject("Crate");
-    original.addComponent<BoxCollider>().size = glm::vec3(2);
+    original.addComponent<BoxCollider>().setSize(glm::vec3(2));
     Rigidbody& body = original.addComponent<Rigidbody>();
     body.mass = 3;
     body.drag = 0.5f;
     SceneObject& fin = scene().createObject("Fin", &original.transform());
     fin.transform().setLocalPosition(glm::vec3(0, 0, 3));
-    fin.addComponent<SphereCollider>().radius = 0.25f;
+    fin.addComponent<SphereCollider>().setRadius(0.25f);
     original.setActive(false);
 
     SceneObject& copy = scene().instantiate(original, glm::vec3(20, 10, 0), glm::quat(1, 0, 0, 0));
@@ -466,7 +466,7 @@ TEST_F(PhysicsTest, InstantiatedBodyWithCollidersWorks) {
     ASSERT_TRUE(rb);
     EXPECT_EQ(rb->mass, 3.0f);
     EXPECT_EQ(rb->drag, 0.5f);
-    EXPECT_EQ(copy.getComponent<BoxCollider>()->size, glm::vec3(2));
+    EXPECT_EQ(copy.getComponent<BoxCollider>()->size(), glm::vec3(2));
     RaycastHit hit;
     ASSERT_TRUE(hitAlong(glm::vec3(20, 20, 3), glm::vec3(0, -1, 0), hit));
     EXPECT_EQ(hit.rigidbody, rb) << "the copied child collider is a part of the copied body";
@@ -480,7 +480,7 @@ TEST_F(PhysicsTest, InstantiatedBodyWithCollidersWorks) {
 
 TEST_F(PhysicsTest, RayCastFindsTheNearestAllowedCollider) {
     SceneObject& trigger = staticBox("Trigger", glm::vec3(0, 0, 2), glm::vec3(1));
-    trigger.getComponent<BoxCollider>()->isTrigger = true;
+    trigger.getComponent<BoxCollider>()->setTrigger(true);
     SceneObject& near = staticBox("Near", glm::vec3(0, 0, 5), glm::vec3(1));
     near.setLayer(3);
     staticBox("Far", glm::vec3(0, 0, 8), glm::vec3(1));
@@ -533,7 +533,7 @@ TEST_F(PhysicsTest, StaticColliderMovedByCodeIsFoundAtItsNewPlace) {
     EXPECT_EQ(hit.collider, wall.getComponent<BoxCollider>());
 
     // Edited fields rebuild the shape at the next step.
-    wall.getComponent<BoxCollider>()->size = glm::vec3(1, 1, 3);
+    wall.getComponent<BoxCollider>()->setSize(glm::vec3(1, 1, 3));
     steps(1);
     ASSERT_TRUE(hitAlong(glm::vec3(10, 0, 0), glm::vec3(0, 0, 1), hit));
     EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
@@ -546,13 +546,13 @@ TEST_F(PhysicsTest, BoundsAndRaysFollowShapeRotationAndScale) {
     SceneObject& orb = scene().createObject("Orb");
     orb.transform().setPosition(glm::vec3(10, 0, 0));
     orb.transform().setLocalScale(glm::vec3(1, 3, 1));
-    orb.addComponent<SphereCollider>().radius = 0.5f; // the largest scale axis applies
+    orb.addComponent<SphereCollider>().setRadius(0.5f); // the largest scale axis applies
     SceneObject& pipe = scene().createObject("Pipe");
     pipe.transform().setPosition(glm::vec3(20, 0, 0));
     auto& capsule = pipe.addComponent<CapsuleCollider>();
-    capsule.direction = 0;
-    capsule.radius = 0.5f;
-    capsule.height = 4;
+    capsule.setDirection(0);
+    capsule.setRadius(0.5f);
+    capsule.setHeight(4);
 
     struct Case {
         const Collider* collider;
@@ -618,15 +618,15 @@ TEST_F(PhysicsTest, ChildColliderMovesWithItsParentBody) {
 TEST_F(PhysicsTest, TheGroundEntersNoTriggerButBodiesStillLandOnIt) {
     SceneObject& land = scene().createObject("Land");
     auto& terrain = land.addComponent<TerrainCollider>();
-    terrain.width = 2;
-    terrain.depth = 2;
-    terrain.cellSize = 20;
-    terrain.origin = glm::vec3(-10, 0, -10);
-    terrain.heights = {0, 0, 0, 0};
+    terrain.setWidth(2);
+    terrain.setDepth(2);
+    terrain.setCellSize(20);
+    terrain.setOrigin(glm::vec3(-10, 0, -10));
+    terrain.setHeights({0, 0, 0, 0});
     auto& landLog = land.addComponent<ContactLog>();
     Rigidbody& zone = bodyWithBox("Zone", glm::vec3(0, 0, 0)); // a trigger riding low, half in the ground
     zone.isKinematic = true;
-    zone.object().getComponent<BoxCollider>()->isTrigger = true;
+    zone.object().getComponent<BoxCollider>()->setTrigger(true);
     auto& zoneLog = zone.object().addComponent<ContactLog>();
     Rigidbody& crate = ball("Crate", glm::vec3(0, 2, 0));
     auto& crateLog = crate.object().addComponent<ContactLog>();
@@ -641,13 +641,13 @@ TEST_F(PhysicsTest, TerrainHeightAtMatchesItsSurface) {
     SceneObject& land = scene().createObject("Land");
     land.transform().setPosition(glm::vec3(100, 2, 0));
     auto& terrain = land.addComponent<TerrainCollider>();
-    terrain.width = 3;
-    terrain.depth = 3;
-    terrain.cellSize = 10;
-    terrain.origin = glm::vec3(-10, 0, -10);
-    terrain.heights = {0, 0, 0, //
-                       0, 4, 1, //
-                       2, 0, 3};
+    terrain.setWidth(3);
+    terrain.setDepth(3);
+    terrain.setCellSize(10);
+    terrain.setOrigin(glm::vec3(-10, 0, -10));
+    terrain.setHeights({0, 0, 0, //
+                        0, 4, 1, //
+                        2, 0, 3});
     steps(1);
     for (const glm::vec2 p : {glm::vec2(95, -5), glm::vec2(98, 3), glm::vec2(103, 2), glm::vec2(107, 8),
                               glm::vec2(91, 9), glm::vec2(100, 0), glm::vec2(109.5f, 9.5f)}) {
@@ -665,7 +665,9 @@ TEST_F(PhysicsTest, TerrainHeightAtMatchesItsSurface) {
     EXPECT_NEAR(rock.transform().position().y, 6.5f, 0.1f);
 
     // Heights that do not fill the grid: logged, and nothing to collide with.
-    terrain.heights.pop_back();
+    std::vector<float> fewer = terrain.heights();
+    fewer.pop_back();
+    terrain.setHeights(fewer);
     steps(1);
     EXPECT_TRUE(log.contains("PHYSICS: terrain 'Land'"));
     RaycastHit hit;
@@ -706,7 +708,7 @@ TEST_F(PhysicsTest, IgnoredPairDoesNotPushButOthersStillMeet) {
     plane.useGravity = false;
     auto& planeLog = plane.object().addComponent<ContactLog>();
     SceneObject& zone = staticBox("Zone", glm::vec3(0, 5, 0), glm::vec3(2, 1, 2));
-    zone.getComponent<BoxCollider>()->isTrigger = true;
+    zone.getComponent<BoxCollider>()->setTrigger(true);
     auto& zoneLog = zone.addComponent<ContactLog>();
     staticBox("Ground", glm::vec3(0, -0.5f, 0), glm::vec3(10, 1, 10));
     steps(1);

@@ -45,10 +45,12 @@ struct World {
     std::unique_ptr<Engine> engine;
 };
 
-// Writes down the trigger enters its object gets.
+// Writes down the trigger enters and exits its object gets.
 struct TriggerLog : Component {
     std::vector<std::string> entered; // names of the other collider's object
+    std::vector<std::string> left;
     void onTriggerEnter(Collider& other) override { entered.push_back(other.name()); }
+    void onTriggerExit(Collider& other) override { left.push_back(other.name()); }
 };
 
 } // namespace
@@ -87,7 +89,7 @@ TEST(SleepingTest, OnlyABodyThatIsExactlyStillSleeps) {
     drifting.setVelocity(glm::vec3(0, 0, 1e-6f)); // far below any speed, but not zero
     SceneObject& ground = w.scene().createObject("Ground");
     ground.transform().setPosition(glm::vec3(0, -20.5f, 0));
-    ground.addComponent<BoxCollider>().size = glm::vec3(20, 1, 20);
+    ground.addComponent<BoxCollider>().setSize(glm::vec3(20, 1, 20));
     SceneObject& crate = w.scene().createObject("Resting");
     crate.transform().setPosition(glm::vec3(0, -19.5f, 0));
     crate.addComponent<BoxCollider>();
@@ -134,8 +136,12 @@ TEST(SleepingTest, EveryWayOfMovingOrChangingABodyWakesIt) {
         {"moveRotation", [](World&, Rigidbody& rb) { rb.moveRotation(quatFromEuler(glm::vec3(0, 45, 0))); }},
         {"wakeUp", [](World&, Rigidbody& rb) { rb.wakeUp(); }},
         {"collider resized",
-         [](World&, Rigidbody& rb) { rb.object().getComponent<BoxCollider>()->size = glm::vec3(2); }},
+         [](World&, Rigidbody& rb) { rb.object().getComponent<BoxCollider>()->setSize(glm::vec3(2)); }},
         {"collider added", [](World&, Rigidbody& rb) { rb.object().addComponent<SphereCollider>(); }},
+        {"collider destroyed",
+         [](World& w, Rigidbody& rb) { w.scene().destroy(*rb.object().getComponent<BoxCollider>()); }},
+        {"collider made a trigger",
+         [](World&, Rigidbody& rb) { rb.object().getComponent<BoxCollider>()->setTrigger(true); }},
         {"layer", [](World&, Rigidbody& rb) { rb.object().setLayer(3); }},
         {"useGravity", [](World&, Rigidbody& rb) { rb.useGravity = true; }},
         {"constraints", [](World&, Rigidbody& rb) { rb.constraints = RigidbodyConstraints::FreezeRotation; }},
@@ -178,6 +184,16 @@ TEST(SleepingTest, WhatComesOrMovesIntoASleepingBodyPushesIt) {
          }},
         {"a wall moved into it",
          [](World& w) { w.scene().find("Wall")->transform().setPosition(glm::vec3(0.7f, 0, 0)); }},
+        {"a wall's box moved into it",
+         [](World& w) {
+             w.scene().find("Wall")->getComponent<BoxCollider>()->setCenter(glm::vec3(0.7f, -20, 0));
+         }},
+        {"a wall grown into it",
+         [](World& w) {
+             w.scene().find("Wall")->getComponent<BoxCollider>()->setSize(glm::vec3(1, 39.6f, 1));
+         }},
+        {"an overlapping body put on a layer that meets",
+         [](World& w) { w.scene().find("Overlapping")->setLayer(0); }},
         {"a woken body pushed into it",
          [](World& w) {
              w.scene().find("Other")->getComponent<Rigidbody>()->setVelocity(glm::vec3(-8, 0, 0));
@@ -227,8 +243,8 @@ TEST(SleepingTest, ATriggerThatArrivesOrMovesMeetsWhatSleepsThereOnce) {
          [](World& w) {
              SceneObject& zone = w.scene().createObject("NewZone");
              auto& box = zone.addComponent<BoxCollider>();
-             box.isTrigger = true;
-             box.size = glm::vec3(3);
+             box.setTrigger(true);
+             box.setSize(glm::vec3(3));
              zone.addComponent<TriggerLog>();
          },
          "NewZone", "Sleeper"},
@@ -253,12 +269,12 @@ TEST(SleepingTest, ATriggerThatArrivesOrMovesMeetsWhatSleepsThereOnce) {
         Rigidbody& sleeper = w.floatingBox("Sleeper", glm::vec3(0));
         SceneObject& sensor = w.scene().createObject("Sensor", &sleeper.transform());
         sensor.transform().setLocalPosition(glm::vec3(0, 20, 0));
-        sensor.addComponent<BoxCollider>().isTrigger = true;
+        sensor.addComponent<BoxCollider>().setTrigger(true);
         SceneObject& zone = w.scene().createObject("Zone");
         zone.transform().setPosition(glm::vec3(0, -20, 0));
         auto& box = zone.addComponent<BoxCollider>();
-        box.isTrigger = true;
-        box.size = glm::vec3(3);
+        box.setTrigger(true);
+        box.setSize(glm::vec3(3));
         zone.addComponent<TriggerLog>();
         SceneObject& post = w.scene().createObject("Post");
         post.transform().setPosition(glm::vec3(0, 0, 6));
@@ -312,5 +328,39 @@ TEST(SleepingTest, ABodySetBackToAnEarlierPlaceGoesThere) {
         w.steps(1);
         EXPECT_LT(glm::distance(rb.transform().position(), a), 1e-4f);
         EXPECT_LT(glm::distance(rb.position(), a), 1e-4f);
+    }
+}
+
+// In a world where everything sleeps, the step skips its contact bookkeeping; a trigger that leaves a
+// sleeping body, or shrinks off it, must still report the exit, once.
+TEST(SleepingTest, ATriggerLeavingASleepingBodyReportsTheExitOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& zone)> leave;
+    } cases[] = {
+        {"moved away", [](SceneObject& zone) { zone.transform().setPosition(glm::vec3(0, -20, 0)); }},
+        {"shrunk off it",
+         [](SceneObject& zone) {
+             auto& box = *zone.getComponent<BoxCollider>();
+             box.setCenter(glm::vec3(0, -10, 0));
+             box.setSize(glm::vec3(0.5f));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        Rigidbody& sleeper = w.floatingBox("Sleeper", glm::vec3(0));
+        SceneObject& zone = w.scene().createObject("Zone");
+        auto& box = zone.addComponent<BoxCollider>();
+        box.setTrigger(true);
+        box.setSize(glm::vec3(3));
+        auto& log = zone.addComponent<TriggerLog>();
+        w.steps(kLongRest);
+        ASSERT_TRUE(sleeper.isSleeping());
+        ASSERT_EQ(log.entered, std::vector<std::string>{"Sleeper"});
+        c.leave(zone);
+        w.steps(25);
+        EXPECT_EQ(log.left, std::vector<std::string>{"Sleeper"});
+        EXPECT_EQ(log.entered.size(), 1u);
     }
 }
