@@ -114,17 +114,18 @@ std::optional<Move> Mission10Player::planMove(const Eyes& eyes) {
     const auto risk = [&](const glm::vec3& a, const glm::vec3& b) {
         return kRiskMetres * dogfight_.danger(eyes, self, a, b, Pilot::thrustFor(groundDistance(a, b)));
     };
-    Steer s = steerTowards(from, headingOf(self), to, beyond, clear, risk);
-    // Every way on is too likely to draw a rocket: a move this short holds the jets to a crawl
-    // too, for a few turns, until one of them has turned away.
+    // When every way on is too likely to draw a rocket the carrier waits, turning on the spot: a
+    // move that short holds the jets to a crawl too, until one of them has turned away. Only for a
+    // few turns, though: held still, they may never turn away.
+    const bool mayWait = holds_ < kMaxHolds;
+    Steer s =
+        steerTowards(from, headingOf(self), to, beyond, clear,
+                     mayWait ? std::function<float(const glm::vec3&, const glm::vec3&)>(risk) : nullptr);
     const float danger =
         dogfight_.danger(eyes, self, from, Pilot::landing(self, s.rotate, s.thrust), s.thrust);
-    if (s.thrust > 0.0f && danger > kHoldAbove && holds_ < kMaxHolds) {
-        ++holds_;
+    if (mayWait && danger > kHoldAbove)
         s.thrust = 0.0f;
-    } else if (s.thrust > 0.0f) {
-        holds_ = 0;
-    }
+    holds_ = s.thrust > 0.0f ? 0 : holds_ + 1;
     spdlog::debug("AUTOPLAY: {} carries on: turns {} and flies {}, danger {:.2f}", self.name(), s.rotate,
                   s.thrust, danger);
     return Move{self.name(), Weapon::None, s.rotate, Weapon::None, s.thrust};
