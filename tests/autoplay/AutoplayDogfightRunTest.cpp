@@ -1,6 +1,8 @@
-// The autoplayer wins missions 9 and 10 through the real binary, from the store a player arriving
-// there would have: the four helicopters downed with both planes home (the bonus), and the enemy
-// base's coordinates carried onto the runway, which ends the campaign on the credits.
+// The autoplayer wins the missions fought against enemy aircraft through the real binary, from the
+// store a player arriving there would have, with the bonus: one plane downs the three over the
+// gorge and shoots the barrel (5); the convoy's air cover falls before the first tank (6); the four
+// helicopters come down with both planes home (9); the enemy base's coordinates are carried onto
+// the runway, which ends the campaign on the credits (10).
 
 #include "platform/store/SettingsStore.h"
 #include "support/SkyturnBinary.h"
@@ -20,13 +22,15 @@ struct Case {
     int seed;
     std::map<std::string, int> store;
     std::map<std::string, std::string> texts;
-    int unlockedAfter; // "unlockedMissions" once it is won
+    int unlockedAfter; // "unlockedMissions" at least, once it is won (the autoplayer plays on)
     bool credits;      // the campaign's end is reached
 };
 
-TEST(AutoplayEnemyBaseTest, WinsTheLastTwoMissionsFromTheStoreItArrivesWith) {
-    // No heat traps for the helicopters: the tactics alone keep both planes whole.
+TEST(AutoplayDogfightTest, WinsWithTheBonusFromTheStoreItArrivesWith) {
     const Case cases[] = {
+        {5, 3, {{"playerBullets", 20}}, {}, 6, false},
+        {6, 5, {{"playerCommonBombs", 3}, {"playerTeplo", 1}, {"unlockedMissions", 6}}, {}, 7, false},
+        // No heat traps for the helicopters: the tactics alone keep both planes whole.
         {9,
          3,
          {{"playerBullets", 20}, {"playerCommonBombs", 2}, {"unlockedMissions", 9}, {"playerScore", 39500}},
@@ -82,7 +86,7 @@ TEST(AutoplayEnemyBaseTest, WinsTheLastTwoMissionsFromTheStoreItArrivesWith) {
         ASSERT_TRUE(store) << message;
         const std::string reward = "mission" + std::to_string(c.mission) + "Reward";
         EXPECT_EQ(store->getInt(reward, 0), 1) << name;
-        EXPECT_EQ(store->getInt("unlockedMissions", 0), c.unlockedAfter) << name;
+        EXPECT_GE(store->getInt("unlockedMissions", 0), c.unlockedAfter) << name;
     }
 }
 
