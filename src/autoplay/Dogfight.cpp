@@ -280,30 +280,11 @@ float Dogfight::danger(const Eyes& eyes, const platform::SceneObject& moved, con
 
 bool Dogfight::clear(const Eyes& eyes, const glm::vec3& from, const glm::vec3& to,
                      const platform::SceneObject& self) {
-    const glm::vec3 path = to - from;
-    const float length = glm::length(path);
-    if (length < 1e-3f)
-        return true;
-    const glm::vec3 dir = path / length;
-    const glm::vec3 side = glm::normalize(glm::cross(dir, glm::vec3(0, 1, 0))) * kBodyRadius;
-    // Along the wing tips and the middle, at the body's top and bottom: a roof level with the
-    // flight height still takes the plane's belly.
-    const glm::vec3 up(0.0f, kBodyHalfHeight, 0.0f);
-    for (const glm::vec3& offset : {up, -up, side + up, side - up, up - side, -up - side}) {
-        platform::Ray ray;
-        ray.origin = from + offset;
-        ray.direction = dir;
-        // A little past the end: the plane coasts into what stands right at it.
-        for (const platform::RaycastHit& hit : eyes.engine().physics().raycastAll(ray, length + 4.0f)) {
-            const platform::SceneObject* o = hit.object.get();
-            if (!o || o == &self || o->transform().isChildOf(self.transform()))
-                continue;
-            if (isEnemy(*o))
-                continue; // a plane of ours passes through enemy planes
-            return false;
-        }
-    }
-    return true;
+    // At the body's top and bottom: a roof level with the flight height still takes the plane's
+    // belly. A little past the end: the plane coasts into what stands right at it. A plane of ours
+    // passes through enemy planes.
+    return Pilot::raysClear(eyes, from, to, kBodyRadius, {kBodyHalfHeight, -kBodyHalfHeight}, 4.0f, &self,
+                            [](const platform::SceneObject* o) { return !o || isEnemy(*o); });
 }
 
 std::optional<Move> Dogfight::plan(const Eyes& eyes, const std::vector<ObjectRef>& planes) const {

@@ -91,26 +91,34 @@ glm::vec3 Pilot::landing(const platform::SceneObject& plane, float rotate, float
 
 bool Pilot::clearPath(const Eyes& eyes, const glm::vec3& from, const glm::vec3& to,
                       const platform::SceneObject* self, float radius) {
+    // At the plane's height and a little below it: a roof level with the flight height still
+    // catches the plane's belly.
+    return raysClear(eyes, from, to, radius, {0.0f, -kBellyDepth}, 0.0f, self);
+}
+
+bool Pilot::raysClear(const Eyes& eyes, const glm::vec3& from, const glm::vec3& to, float radius,
+                      std::initializer_list<float> heights, float beyond, const platform::SceneObject* self,
+                      const Passes& passes) {
     const glm::vec3 along = to - from;
     const float length = glm::length(along);
     if (length < 1e-3f)
         return true;
     const glm::vec3 dir = along / length;
     const glm::vec3 side = glm::normalize(glm::cross(dir, glm::vec3(0, 1, 0))) * radius;
-    // Along the middle and the wing tips, at the plane's height and a little below it: a roof
-    // level with the flight height still catches the plane's belly.
-    const glm::vec3 down(0.0f, -kBellyDepth, 0.0f);
-    for (const glm::vec3& offset : {glm::vec3(0.0f), side, -side, down, side + down, down - side}) {
-        platform::Ray ray;
-        ray.origin = from + offset;
-        ray.direction = dir;
-        for (const platform::RaycastHit& hit : eyes.engine().physics().raycastAll(ray, length)) {
-            const platform::SceneObject* o = hit.object.get();
-            if (o && self && (o == self || o->transform().isChildOf(self->transform())))
-                continue;
-            return false;
+    for (const float height : heights)
+        for (const glm::vec3& across : {glm::vec3(0.0f), side, -side}) {
+            platform::Ray ray;
+            ray.origin = from + across + glm::vec3(0.0f, height, 0.0f);
+            ray.direction = dir;
+            for (const platform::RaycastHit& hit : eyes.engine().physics().raycastAll(ray, length + beyond)) {
+                const platform::SceneObject* o = hit.object.get();
+                if (o && self && (o == self || o->transform().isChildOf(self->transform())))
+                    continue;
+                if (passes && passes(o))
+                    continue;
+                return false;
+            }
         }
-    }
     return true;
 }
 

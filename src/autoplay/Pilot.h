@@ -7,7 +7,9 @@
 
 #include "autoplay/Eyes.h"
 
+#include <functional>
 #include <glm/glm.hpp>
+#include <initializer_list>
 #include <optional>
 
 namespace autoplay {
@@ -49,6 +51,14 @@ public:
     // (buildings, hills, other units), `self` excepted; `radius`: the plane's half wingspan.
     static bool clearPath(const Eyes& eyes, const glm::vec3& from, const glm::vec3& to,
                           const platform::SceneObject* self, float radius = 3.0f);
+    // The rays behind every clear-way test: along the middle and both wing tips (`radius` to each
+    // side) at each of `heights` (m above the path), to `beyond` metres past its end. A hit on
+    // `self`, its children or whatever `passes` lets through (it may be given a null object) does
+    // not block.
+    using Passes = std::function<bool(const platform::SceneObject*)>;
+    static bool raysClear(const Eyes& eyes, const glm::vec3& from, const glm::vec3& to, float radius,
+                          std::initializer_list<float> heights, float beyond,
+                          const platform::SceneObject* self, const Passes& passes = {});
 
     // The area the view scrolls over: a plane outside it cannot be brought on screen and tapped.
     static MapArea mapArea(const Eyes& eyes);
