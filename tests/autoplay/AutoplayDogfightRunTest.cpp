@@ -5,6 +5,7 @@
 // the runway, which ends the campaign on the credits (10).
 
 #include "platform/store/SettingsStore.h"
+#include "support/SeededStore.h"
 #include "support/SkyturnBinary.h"
 #include "support/TestWorld.h"
 
@@ -54,18 +55,8 @@ TEST(AutoplayDogfightTest, WinsWithTheBonusFromTheStoreItArrivesWith) {
     for (const Case& c : cases) {
         const std::string name = "m" + std::to_string(c.mission);
         const fs::path data = dir.path() / name;
-        fs::create_directories(data);
-        platform::SettingsStore::OpenResult result{};
-        std::string message;
-        {
-            auto store = platform::SettingsStore::open(data, result, message);
-            ASSERT_TRUE(store) << message;
-            for (const auto& [key, value] : c.store)
-                store->setInt(key, value);
-            for (const auto& [key, value] : c.texts)
-                store->setString(key, value);
-            ASSERT_TRUE(store->save());
-        }
+        ASSERT_TRUE(testing_support::seedStore(
+            data, {{c.store.begin(), c.store.end()}, {c.texts.begin(), c.texts.end()}}));
         const fs::path report = dir.path() / (name + ".json");
         const auto run =
             testing_support::runSkyturn({"--headless", "--autoplay", "--mission", std::to_string(c.mission),
@@ -82,6 +73,8 @@ TEST(AutoplayDogfightTest, WinsWithTheBonusFromTheStoreItArrivesWith) {
         if (c.credits) {
             EXPECT_EQ(r["gameStatus"]["name"], "MISSION10_TITRI_Continue");
         }
+        platform::SettingsStore::OpenResult result{};
+        std::string message;
         auto store = platform::SettingsStore::open(data, result, message);
         ASSERT_TRUE(store) << message;
         const std::string reward = "mission" + std::to_string(c.mission) + "Reward";

@@ -2,6 +2,7 @@
 // input it gave, which played back as a script gives the same run.
 
 #include "platform/store/SettingsStore.h"
+#include "support/SeededStore.h"
 #include "support/SkyturnBinary.h"
 #include "support/TestWorld.h"
 
@@ -18,15 +19,7 @@ namespace {
 // A data folder whose store holds the bomb a player brings to mission 1.
 fs::path dataWithABomb(const TempDir& dir, const std::string& name) {
     const fs::path data = dir.path() / name;
-    fs::create_directories(data);
-    platform::SettingsStore::OpenResult result{};
-    std::string message;
-    auto store = platform::SettingsStore::open(data, result, message);
-    EXPECT_TRUE(store) << message;
-    if (store) {
-        store->setInt("playerCommonBombs", 1);
-        EXPECT_TRUE(store->save());
-    }
+    testing_support::seedStore(data, {{{"playerCommonBombs", 1}}, {}});
     return data;
 }
 

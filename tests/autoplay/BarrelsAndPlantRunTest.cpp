@@ -2,6 +2,7 @@
 // the searches well inside their three minutes, the plant with one plane.
 
 #include "platform/store/SettingsStore.h"
+#include "support/SeededStore.h"
 #include "support/SkyturnBinary.h"
 #include "support/TestWorld.h"
 
@@ -21,19 +22,11 @@ TEST(BarrelsAndPlantRunTest, EachMissionIsWonWithItsBonus) {
         SCOPED_TRACE("mission " + std::to_string(c.mission));
         testing_support::TempDir dir;
         const fs::path data = dir.path() / "data", report = dir.path() / "report.json";
-        {
-            platform::SettingsStore::OpenResult result{};
-            std::string message;
-            auto store = platform::SettingsStore::open(data, result, message);
-            ASSERT_TRUE(store) << message;
-            // The top rank already: no rank prompt interrupts the play.
-            store->setInt("playerScore", 39500);
-            store->setString("playerRank", "Marshal of the squad \"Gods of Wingstorm!\"");
-            store->setInt("playerBullets", 20);
-            store->setInt("playerCommonBombs", 4);
-            store->setInt("playerTeplo", 3);
-            ASSERT_TRUE(store->save());
-        }
+        // The top rank already: no rank prompt interrupts the play.
+        ASSERT_TRUE(testing_support::seedStore(
+            data,
+            {{{"playerScore", 39500}, {"playerBullets", 20}, {"playerCommonBombs", 4}, {"playerTeplo", 3}},
+             {{"playerRank", "Marshal of the squad \"Gods of Wingstorm!\""}}}));
         const testing_support::Outcome run =
             testing_support::runSkyturn({"--headless", "--autoplay", "--mission", std::to_string(c.mission),
                                          "--seed", "3", "--seconds", std::to_string(c.seconds), "--lang",

@@ -4,6 +4,7 @@
 
 #include "platform/store/SettingsStore.h"
 #include "progression/StoredState.h"
+#include "support/SeededStore.h"
 #include "support/SkyturnBinary.h"
 #include "support/TestWorld.h"
 
@@ -25,20 +26,11 @@ json autoplay(int mission, int seed, const std::vector<std::pair<std::string_vie
               std::string* played = nullptr) {
     TempDir dir;
     const fs::path data = dir.path() / "data";
-    fs::create_directories(data);
-    {
-        platform::SettingsStore::OpenResult result{};
-        std::string message;
-        auto store = platform::SettingsStore::open(data, result, message);
-        if (!store) {
-            ADD_FAILURE() << message;
-            return {};
-        }
-        for (const auto& [key, value] : stored)
-            store->setInt(key, value);
-        store->setString(progression::kPlayerRank, "Recruit");
-        EXPECT_TRUE(store->save());
-    }
+    testing_support::StoredKeys keys{{}, {{std::string(progression::kPlayerRank), "Recruit"}}};
+    for (const auto& [key, value] : stored)
+        keys.numbers.emplace_back(key, value);
+    if (!testing_support::seedStore(data, keys))
+        return {};
     const fs::path report = dir.path() / "r.json";
     const fs::path log = dir.path() / "played.jsonl";
     const auto run = testing_support::runSkyturn(

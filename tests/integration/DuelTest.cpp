@@ -4,6 +4,7 @@
 // player. The same seed replays the battle exactly; another seed plays another battle.
 
 #include "platform/store/SettingsStore.h"
+#include "support/SeededStore.h"
 #include "support/SkyturnBinary.h"
 #include "support/TestWorld.h"
 
@@ -30,17 +31,7 @@ struct DuelRun {
 // One duel in a fresh data folder whose store holds one heat trap, bought before the battle.
 DuelRun playDuel(const TempDir& dir, const std::string& name, int seed) {
     const fs::path data = dir.path() / name;
-    fs::create_directories(data);
-    {
-        platform::SettingsStore::OpenResult result{};
-        std::string message;
-        auto store = platform::SettingsStore::open(data, result, message);
-        EXPECT_TRUE(store) << message;
-        if (store) {
-            store->setInt("playerTeplo", 1);
-            EXPECT_TRUE(store->save());
-        }
-    }
+    testing_support::seedStore(data, {{{"playerTeplo", 1}}, {}});
     const fs::path report = dir.path() / (name + ".json"), log = dir.path() / (name + ".log");
     const auto run =
         runSkyturn({"--headless", "--scene", "Level1", "--duel", "--seed", std::to_string(seed), "--seconds",

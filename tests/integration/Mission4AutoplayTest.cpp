@@ -4,6 +4,7 @@
 // bonus, and the advert's reward panel is closed so the reload goes on into mission 5.
 
 #include "platform/store/SettingsStore.h"
+#include "support/SeededStore.h"
 #include "support/SkyturnBinary.h"
 #include "support/TestWorld.h"
 
@@ -20,20 +21,12 @@ namespace {
 TEST(Mission4AutoplayTest, HoldsTheThreeWavesWithTheBonusAndGoesOnToMission5) {
     TempDir dir;
     const fs::path data = dir.path() / "data";
-    fs::create_directories(data);
-    {
-        platform::SettingsStore::OpenResult result{};
-        std::string message;
-        auto store = platform::SettingsStore::open(data, result, message);
-        ASSERT_TRUE(store) << message;
-        for (const auto& [key, value] : {std::pair{"currentMission", 4},
-                                         {"unlockedMissions", 4},
-                                         {"mission2Reward", 1},
-                                         {"playerScore", 2000},
-                                         {"playerMoney", 100}})
-            store->setInt(key, value);
-        ASSERT_TRUE(store->save());
-    }
+    ASSERT_TRUE(testing_support::seedStore(data, {{{"currentMission", 4},
+                                                   {"unlockedMissions", 4},
+                                                   {"mission2Reward", 1},
+                                                   {"playerScore", 2000},
+                                                   {"playerMoney", 100}},
+                                                  {}}));
     const fs::path report = dir.path() / "report.json";
     const auto run = runSkyturn({"--headless", "--autoplay", "--mission", "4", "--seed", "3", "--seconds",
                                  "380", "--data-dir", data.string(), "--report", report.string()},
